@@ -1,0 +1,1 @@
+#include "base/real6.h"

@@ -1,0 +1,39 @@
+#pragma once
+// Text helpers shared by the programs: code page 437, trimming, upper-casing,
+// number conversion.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mrl {
+
+// The Unicode character that shows code page 437 character c (0..255; the
+// control range shows the PC's graphic glyphs).
+char32_t cp437ToUnicode(std::uint8_t c);
+// UTF-8 encoding of a code page 437 text, for display and messages.
+std::string cp437ToUtf8(std::string_view text);
+
+// a..z to A..Z, 128 and up through the fixed code page 437 upper-casing table.
+char upperCase(char c);
+std::string upperCase(std::string_view text);
+
+// Removes characters with a code of 32 or below from both ends.
+std::string trim(std::string_view text);
+
+// Reads a whole number as the number entry does: blanks around it ignored, an
+// optional sign, decimal digits or "$" and hexadecimal digits; empty text,
+// another character or a value outside the signed 32-bit range is no number.
+std::optional<std::int32_t> parseNumber(std::string_view text);
+
+// 16-bit little-endian fields of the data files.
+inline std::int16_t readInt16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+inline void writeInt16(std::uint8_t* p, std::int16_t v) {
+    auto u = static_cast<std::uint16_t>(v);
+    p[0] = static_cast<std::uint8_t>(u & 0xFF);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+}  // namespace mrl

@@ -1,0 +1,53 @@
+#pragma once
+// The indexed pixel screen the graphics kernel draws into: one colour number
+// per pixel, and the 16-colour palette that shows those numbers.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace mrl {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+};
+
+// The PC's 16 standard colours, 0 black .. 15 white.
+const std::array<Rgb, 16>& standardPalette();
+
+class Framebuffer {
+public:
+    Framebuffer() = default;
+    Framebuffer(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height), 0) {}
+
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] std::uint8_t at(int x, int y) const {
+        return inside(x, y) ? pixels_[static_cast<std::size_t>(y * width_ + x)] : 0;
+    }
+    void set(int x, int y, std::uint8_t colour) {
+        if (inside(x, y)) pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
+    }
+    void clear(std::uint8_t colour = 0) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+    [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+    // Colour numbers of a two-colour mode show as black and white.
+    [[nodiscard]] Rgb rgb(std::uint8_t colour) const {
+        if (twoColour_) return colour ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        return standardPalette()[colour & 15];
+    }
+    void setTwoColour(bool two) { twoColour_ = two; }
+    [[nodiscard]] bool twoColour() const { return twoColour_; }
+
+    friend bool operator==(const Framebuffer& a, const Framebuffer& b) {
+        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    bool twoColour_ = false;
+};
+
+}  // namespace mrl
