@@ -1,0 +1,56 @@
+#pragma once
+// The state of the user-interface shell for one run of a program, and the
+// platform services it works through. A program's context owns one.
+#include <array>
+#include <cstdint>
+
+#include "base/counted_string.h"
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
+#include "platform/term/display.h"
+#include "platform/text/text_screen.h"
+
+namespace mrl {
+
+// The 31 attribute pairs handed to every menu, window, pick list, editor and help window.
+using ColorSet = std::array<AttrPair, 31>;
+const ColorSet& programColorSet();
+
+struct ShellSettings {
+    std::uint8_t colorChoice = 0;  // 0 automatic, 1 colour (/C), 2 monochrome (/M)
+    std::uint8_t textAttr = 0x1E;
+    std::uint8_t bannerAttr = 0x4F;
+    CountedString<79> programDirectory;
+    CountedString<79> dataDirectory;
+    CountedString<79> startDirectory;
+};
+
+struct ControlGroup {
+    std::uint16_t count = 0;
+    std::array<std::uint16_t, 6> codes{};
+};
+
+struct PrinterConfig {
+    std::array<ControlGroup, 7> controlGroup{};
+    std::uint16_t optionWord = 0;
+    std::int16_t port = 0;  // 0 LPT1, 1 LPT2, 2 LPT3
+};
+
+struct ShellContext {
+    ShellContext(Console& c, Dos& d, Bios& b) : console(c), dos(d), bios(b) {}
+    Console& console;
+    Dos& dos;
+    Bios& bios;
+    ShellSettings settings;
+    PrinterConfig printer;
+    char printMode = 'x';  // "E", "I" or "x"
+
+    // The attribute of a pair under the run's colour choice.
+    [[nodiscard]] std::uint8_t attr(AttrPair pair) const {
+        return AttrChoice{settings.colorChoice, console.display().isMonochrome()}.pick(pair);
+    }
+    [[nodiscard]] std::uint8_t attr(int pairIndex) const { return attr(programColorSet()[static_cast<std::size_t>(pairIndex)]); }
+    TextScreen& screen() { return console.screen(); }
+};
+
+}  // namespace mrl
