@@ -17,6 +17,7 @@ std::string runtimeErrorText(int number) {
         case 160: return "Device write fault";
         case 161: return "Device read fault";
         case 162: return "Hardware failure";
+        case 205: return "Floating point overflow";
         default: return "I/O error";
     }
 }
