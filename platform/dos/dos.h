@@ -98,4 +98,15 @@ public:
 // current directory.
 std::unique_ptr<Dos> makeHostDos();
 
+// Everything the host DOS takes from its surroundings, so a test can give
+// its own drives, directory and environment.
+struct HostDosOptions {
+    std::string drives;                             // as MRL_DRIVES; empty gives C=/
+    std::filesystem::path currentDirectory;         // host directory the run starts in
+    std::map<std::string, std::string> environment; // what environment() answers
+    std::filesystem::path programFile;              // empty: the running executable
+    int version = 500;
+};
+std::unique_ptr<Dos> makeHostDos(const HostDosOptions& options);
+
 }  // namespace mrl

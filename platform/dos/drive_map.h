@@ -1,0 +1,40 @@
+#pragma once
+// DOS drive letters mapped to host directories, read from a setting such as
+// "C=/;A=/media/floppy". Letters without an entry are invalid drives.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mrl {
+
+class DriveMap {
+public:
+    // Entries "X=/host/dir" separated by ";"; malformed entries and relative
+    // directories are skipped. No valid entry at all gives drive C at "/".
+    static DriveMap parse(std::string_view setting);
+
+    [[nodiscard]] bool isValid(char drive) const;
+    // Host directory of a drive (upper or lower case letter).
+    [[nodiscard]] std::optional<std::filesystem::path> hostDirectory(char drive) const;
+    [[nodiscard]] const std::map<char, std::filesystem::path>& drives() const { return drives_; }
+
+    struct Location {
+        char drive;
+        std::vector<std::string> names;  // from the drive's root
+    };
+    // The drive whose directory holds the host path (the longest match), and
+    // the names below it; nullopt when no drive holds it.
+    [[nodiscard]] std::optional<Location> locate(const std::filesystem::path& hostPath) const;
+
+    void add(char drive, const std::filesystem::path& hostDir);
+    // Back in the setting's form, for child programs.
+    [[nodiscard]] std::string text() const;
+
+private:
+    std::map<char, std::filesystem::path> drives_;
+};
+
+}  // namespace mrl
