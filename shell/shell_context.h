@@ -3,12 +3,14 @@
 // platform services it works through. A program's context owns one.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "base/counted_string.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/term/display.h"
 #include "platform/text/text_screen.h"
+#include "platform/toolkit/window.h"
 
 namespace mrl {
 
@@ -44,6 +46,8 @@ struct ShellContext {
     ShellSettings settings;
     PrinterConfig printer;
     char printMode = 'x';  // "E", "I" or "x"
+    // The message window of the dialogs: at most one exists at a time.
+    std::unique_ptr<tk::Window> messageWindow;
 
     // The attribute of a pair under the run's colour choice.
     [[nodiscard]] std::uint8_t attr(AttrPair pair) const {

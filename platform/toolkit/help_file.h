@@ -1,0 +1,71 @@
+#pragma once
+// The help file: topics with names and lines of text, in which
+// cross-references point at other topics.
+//
+// File layout (integers little-endian):
+//   signature  "MRLHELP" 0x1A, format version byte 1
+//   u16        topic count (at least 1)
+//   per topic: u8 name length, name bytes; u16 line count;
+//              per line: u8 byte count, bytes
+// Inside a line, byte 0x01, a u16 topic number (0-based) and byte 0x02 open
+// a cross-reference; byte 0x03 closes it. All other bytes are code page 437
+// text.
+//
+// Help source (the help compiler's input), one directive or text line a line:
+//   ; comment              ignored
+//   @topic <name>          starts a topic; the lines up to the next @topic are its text
+//   {text|Topic name}      a cross-reference showing text, leading to the named topic
+//   {Topic name}           a cross-reference showing the topic's name
+//   {{ and }}              literal braces
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mrl::tk {
+
+inline constexpr std::string_view kHelpSignature{"MRLHELP\x1a\x01", 9};
+// The longest visible text line the help window shows without cutting.
+inline constexpr int kHelpLineWidth = 65;
+
+struct HelpRef {
+    int start = 0;   // 0-based column of the first character in the line's text
+    int length = 0;  // visible characters
+    int topic = 0;   // 0-based topic number
+};
+
+struct HelpLine {
+    std::string text;  // visible characters only
+    std::vector<HelpRef> refs;
+};
+
+struct HelpTopic {
+    std::string name;
+    std::vector<HelpLine> lines;
+};
+
+struct HelpDocument {
+    std::vector<HelpTopic> topics;
+};
+
+// Reads a help file; the status is 0, FileNotFound, AccessDenied,
+// OutOfMemory (file too large) or NotAHelpFile.
+std::uint16_t readHelpFile(const std::filesystem::path& file, HelpDocument& out);
+// Decodes a help file's bytes: 0 or NotAHelpFile.
+std::uint16_t decodeHelpFile(std::string_view bytes, HelpDocument& out);
+// The bytes of a help file holding the document.
+std::string encodeHelpFile(const HelpDocument& doc);
+
+struct HelpSourceError {
+    int line = 0;  // 1-based source line
+    std::string message;
+};
+
+// Compiles help source; on errors (unknown topic in a reference, unbalanced
+// braces, text before the first topic, duplicate topic names, lines wider than
+// kHelpLineWidth, no topics) the errors are listed and the document is
+// incomplete.
+HelpDocument compileHelpSource(std::string_view source, std::vector<HelpSourceError>& errors);
+
+}  // namespace mrl::tk
