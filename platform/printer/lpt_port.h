@@ -1,0 +1,44 @@
+#pragma once
+// The printer ports over the host, and an in-memory port for tests.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/printer/lpt_settings.h"
+#include "platform/printer/printer_port.h"
+
+namespace mrl {
+
+// Run-time error numbers of a failed printer write.
+namespace lpterr {
+constexpr int DiskWriteError = 101, DeviceWriteFault = 160;
+}
+
+// The port 0..2 (LPT1..LPT3). Nothing is opened before the first byte is
+// written: a plain file is then opened for appending (created if need be), a
+// device for writing, and a pipe command is started through /bin/sh -c (the
+// setting is a command line: the shell running it is the point), its own
+// output thrown away. A failed write to a file gives 101, to a device, a
+// pipe or a port that is not set 160.
+std::unique_ptr<PrinterPort> makeLptPort(int port, const LptSettings& settings);
+
+// Keeps what is written; can be told to fail once a number of bytes is in.
+class CapturePort : public PrinterPort {
+public:
+    CapturePort() = default;
+    // Writing beyond failAfter bytes keeps the bytes up to it and fails with failure.
+    CapturePort(std::size_t failAfter, int failure) : failAfter_(failAfter), failure_(failure) {}
+
+    int write(const std::uint8_t* data, std::size_t size) override;
+
+    [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    void clear() { bytes_.clear(); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::optional<std::size_t> failAfter_;
+    int failure_ = lpterr::DeviceWriteFault;
+};
+
+}  // namespace mrl

@@ -1,0 +1,60 @@
+#pragma once
+// The in-memory record sort engine. One run takes fixed-length records from
+// an input step, orders them with an ordering test and hands them to an
+// output step:
+//   SortEngine engine(4000, 30);
+//   int status = engine.run(input, before, output);
+// The input step calls release() once per record, the output step calls
+// retrieve() until it answers false. Records are copied whole; all of them
+// are held in memory at once.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace mrl {
+
+namespace sortstatus {
+constexpr int Ok = 0;
+constexpr int NoStorage = 8;  // working storage cannot be had
+}  // namespace sortstatus
+
+class SortEngine {
+public:
+    using Step = std::function<void(SortEngine&)>;
+    using Before = std::function<bool(const void* a, const void* b)>;
+
+    // Working storage larger than this is not taken.
+    static constexpr std::size_t MaxStorage = std::size_t{256} << 20;
+
+    SortEngine(std::size_t maxRecords, std::size_t recordLength);
+
+    // 0 once input, ordering and output have run; NoStorage (and no step run)
+    // when the storage for maxRecords records cannot be had.
+    int run(const Step& input, const Before& before, const Step& output);
+
+    // Input step: copies one record in; false when the engine is full or
+    // not taking records.
+    bool release(const void* record);
+    // Output step: copies the next record in order out; false when none is left.
+    bool retrieve(void* record);
+
+    [[nodiscard]] std::size_t recordCount() const { return count_; }
+    [[nodiscard]] std::size_t recordLength() const { return length_; }
+
+private:
+    enum class Phase { Idle, Input, Output };
+    std::size_t max_;
+    std::size_t length_;
+    std::vector<std::uint8_t> storage_;
+    std::vector<std::uint32_t> order_;
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+    Phase phase_ = Phase::Idle;
+};
+
+// One engine run: the toolkit's single call.
+int sortRecords(std::size_t maxRecords, std::size_t recordLength, const SortEngine::Step& input,
+                const SortEngine::Before& before, const SortEngine::Step& output);
+
+}  // namespace mrl

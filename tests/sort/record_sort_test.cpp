@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "platform/sort/record_sort.h"
+
+namespace mrl {
+namespace {
+
+using Record = std::array<std::uint8_t, 30>;
+
+// A 30-byte record: a key byte, a counted name, and a tag in the last byte
+// that the ordering does not look at.
+Record makeRecord(std::uint8_t key, const std::string& name, std::uint8_t tag) {
+    Record r{};
+    r[0] = key;
+    r[1] = static_cast<std::uint8_t>(name.size());
+    std::memcpy(r.data() + 2, name.data(), name.size());
+    r[29] = tag;
+    return r;
+}
+
+bool keyThenName(const void* a, const void* b) {
+    auto* x = static_cast<const std::uint8_t*>(a);
+    auto* y = static_cast<const std::uint8_t*>(b);
+    if (x[0] != y[0]) return x[0] < y[0];
+    int c = std::memcmp(x + 2, y + 2, std::min(x[1], y[1]));
+    return c != 0 ? c < 0 : x[1] < y[1];
+}
+
+std::vector<Record> sortAll(const std::vector<Record>& in, int& status, std::size_t max = 4000) {
+    std::vector<Record> out;
+    status = sortRecords(
+        max, 30,
+        [&](SortEngine& e) {
+            for (const auto& r : in) EXPECT_TRUE(e.release(r.data()));
+        },
+        keyThenName,
+        [&](SortEngine& e) {
+            Record r;
+            while (e.retrieve(r.data())) out.push_back(r);
+        });
+    return out;
+}
+
+TEST(SortEngine, OrdersTheRecordsAndCopiesThemWhole) {
+    const std::vector<Record> in{
+        makeRecord(2, "Ann", 1), makeRecord(1, "bob", 2),  makeRecord(1, "Bob", 3),
+        makeRecord(1, "Bo", 4),  makeRecord(2, "Ann", 5), makeRecord(0, "", 6),
+    };
+    int status = -1;
+    auto out = sortAll(in, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(out.size(), in.size());
+    // Upper case before lower, the shorter name first; equals in any order.
+    EXPECT_EQ(out[0], in[5]);
+    EXPECT_EQ(out[1], in[3]);
+    EXPECT_EQ(out[2], in[2]);
+    EXPECT_EQ(out[3], in[1]);
+    EXPECT_TRUE((out[4] == in[0] && out[5] == in[4]) || (out[4] == in[4] && out[5] == in[0]));
+}
+
+TEST(SortEngine, TakesAtMostTheMaximumNumberOfRecords) {
+    std::size_t accepted = 0, returned = 0;
+    bool refusedAtLimit = false;
+    int status = sortRecords(
+        4000, 30,
+        [&](SortEngine& e) {
+            for (int i = 0; i < 4000; ++i) {
+                auto r = makeRecord(static_cast<std::uint8_t>(i % 7), std::to_string(4000 - i), 0);
+                accepted += e.release(r.data()) ? 1 : 0;
+            }
+            auto extra = makeRecord(0, "extra", 0);
+            refusedAtLimit = !e.release(extra.data());
+        },
+        keyThenName,
+        [&](SortEngine& e) {
+            Record prev{}, r{};
+            bool first = true;
+            while (e.retrieve(r.data())) {
+                if (!first) {
+                    EXPECT_FALSE(keyThenName(r.data(), prev.data())) << "out of order at " << returned;
+                }
+                prev = r;
+                first = false;
+                ++returned;
+            }
+            EXPECT_FALSE(e.retrieve(r.data()));
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(accepted, 4000u);
+    EXPECT_TRUE(refusedAtLimit);
+    EXPECT_EQ(returned, 4000u);
+}
+
+TEST(SortEngine, ReleaseAndRetrieveOnlyInTheirOwnStep) {
+    SortEngine engine(10, 30);
+    Record r = makeRecord(1, "x", 0);
+    EXPECT_FALSE(engine.release(r.data()));  // not running
+    int outputs = 0;
+    int status = engine.run(
+        [&](SortEngine& e) {
+            EXPECT_TRUE(e.release(r.data()));
+            EXPECT_FALSE(e.retrieve(r.data()));
+        },
+        keyThenName,
+        [&](SortEngine& e) {
+            ++outputs;
+            EXPECT_FALSE(e.release(r.data()));
+            Record got{};
+            EXPECT_TRUE(e.retrieve(got.data()));
+            EXPECT_EQ(got, r);
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(outputs, 1);
+    EXPECT_FALSE(engine.retrieve(r.data()));
+}
+
+TEST(SortEngine, NoStorageMeansNoStepRuns) {
+    struct Case {
+        std::size_t max, length;
+    };
+    const Case cases[] = {{4000, 0}, {SIZE_MAX, 30}, {SIZE_MAX / 2, 4}, {SortEngine::MaxStorage, 2}};
+    for (const auto& c : cases) {
+        bool ran = false;
+        int status = sortRecords(
+            c.max, c.length, [&](SortEngine&) { ran = true; }, keyThenName, [&](SortEngine&) { ran = true; });
+        EXPECT_NE(status, 0) << c.max << " x " << c.length;
+        EXPECT_FALSE(ran);
+    }
+}
+
+TEST(SortEngine, AnInconsistentOrderingTestStaysInsideTheRecords) {
+    std::vector<Record> in;
+    for (int i = 0; i < 500; ++i) in.push_back(makeRecord(static_cast<std::uint8_t>(i), "n", 0));
+    std::size_t returned = 0;
+    int status = sortRecords(
+        4000, 30, [&](SortEngine& e) { for (auto& r : in) e.release(r.data()); },
+        [](const void*, const void*) { return true; },
+        [&](SortEngine& e) {
+            Record r;
+            while (e.retrieve(r.data())) ++returned;
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(returned, in.size());
+}
+
+TEST(SortEngine, AStepThatEndsTheProgramLeavesTheEngineIdle) {
+    SortEngine engine(10, 30);
+    Record r = makeRecord(1, "x", 0);
+    EXPECT_THROW(engine.run([](SortEngine&) { throw std::runtime_error("ended"); }, keyThenName, nullptr),
+                 std::runtime_error);
+    EXPECT_FALSE(engine.release(r.data()));
+}
+
+}  // namespace
+}  // namespace mrl
