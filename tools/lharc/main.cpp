@@ -1,0 +1,57 @@
+// LHARC.EXE X archive target: extracts an LHA archive into a DOS directory.
+// Exit codes: 0 everything extracted; 1 some entries refused or not written;
+// 2 not an archive, or a damaged one; 3 wrong command line, archive or
+// target not found.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+#include "tools/lharc/extract.h"
+
+namespace {
+
+void writeOut(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+bool isDirectory(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isFile(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string command = argc > 1 ? argv[1] : "";
+    if (argc != 4 || (command != "X" && command != "x")) {
+        writeOut("Usage: LHARC X archive target-directory\n");
+        return 3;
+    }
+    std::string archiveName = argv[2], targetName = argv[3];
+    auto dos = mrl::makeHostDos();
+    auto archive = dos->hostPath(archiveName);
+    if (!archive || !isFile(*archive)) {
+        writeOut("Archive not found: " + archiveName + "\n");
+        return 3;
+    }
+    auto target = dos->hostPath(targetName);
+    if (!target || !isDirectory(*target)) {
+        writeOut("Target directory not found: " + targetName + "\n");
+        return 3;
+    }
+    writeOut("Extracting " + archiveName + " into " + targetName + "\n");
+    auto result = mrl::lharc::extractArchive(*archive, *target, writeOut);
+    writeOut(std::to_string(result.extracted) + " extracted, " + std::to_string(result.refused) + " refused, " +
+          std::to_string(result.failed) + " not written.\n");
+    if (result.damaged) return 2;
+    return result.refused > 0 || result.failed > 0 ? 1 : 0;
+}
