@@ -1,0 +1,15 @@
+#pragma once
+// The dump of the graphics screen to a 9-pin printer in 8-dot single-density
+// bit-image mode: 8-pixel vertical strips, right-most first, one printed line
+// each, so the chart comes out a quarter turn counter-clockwise.
+#include "platform/graphics/graphics_kernel.h"
+#include "platform/printer/printer_port.h"
+
+namespace mrl {
+
+// Mode 'E' (Epson FX) or 'I' (IBM Graphics/Proprinter). The kernel's viewport
+// must be the whole screen. A failed write ends the program with the run
+// time's error report for the port's error number.
+void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, char mode);
+
+}  // namespace mrl
