@@ -1,0 +1,31 @@
+#pragma once
+// The print viewer's printer: it reads what a 9-pin dot-matrix printer was
+// sent (ESC A n line spacing, ESC 2, ESC K nL nH bit-image data, CR, LF, form
+// feed) and lays the dots on pages: 60 dots per inch across, 72 down.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace mrl {
+
+struct PrintedPage {
+    int width = 0;   // dot columns (1/60 inch)
+    int height = 0;  // dot rows (1/72 inch), from the top of the page
+    std::vector<std::uint8_t> dots;  // width * height, 1 where a dot is printed
+
+    [[nodiscard]] bool dot(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height && dots[static_cast<std::size_t>(y * width + x)] != 0;
+    }
+};
+
+// Which printer's commands the stream is for: Epson FX ('E'), IBM Graphics or
+// Proprinter ('I'), or 'A' to tell from the stream (ESC 2 straight after the
+// first ESC A n, before anything is printed, is the IBM way).
+enum class CommandSet : char { Auto = 'A', Epson = 'E', Ibm = 'I' };
+
+// Pages are as wide and tall as what was printed on them; a page larger than
+// kMaxPageDots either way is cut there. Pages with nothing printed are left out.
+constexpr int kMaxPageDots = 4096;
+std::vector<PrintedPage> renderPrintStream(std::string_view stream, CommandSet set = CommandSet::Auto);
+
+}  // namespace mrl
