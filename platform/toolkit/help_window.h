@@ -84,7 +84,10 @@ private:
     void drawTopic();
     void drawMore(const MoreIndicator& more, bool above, bool below);
     void drawScrollBar(const std::optional<ScrollBarRange>& range, int position, int count);
-    void showRefInView();
+    [[nodiscard]] int visibleRows() const;
+    void keepRefInView();
+    void stepRef(int direction);
+    void openTopic(int topic, int topLine);
 
     Console& console_;
     Window window_;
@@ -105,6 +108,7 @@ private:
     int refLine_ = -1;  // the selected cross-reference: line and number within the line
     int refIndex_ = -1;
     std::vector<std::pair<int, int>> history_;  // topic and first line seen before
+    CursorState savedCursor_;                   // the cursor as it was when the window came up
 };
 
 }  // namespace mrl::tk
