@@ -14,6 +14,10 @@
 
 namespace mrl {
 
+namespace tk {
+class HelpWindow;
+}
+
 // The 31 attribute pairs handed to every menu, window, pick list, editor and help window.
 using ColorSet = std::array<AttrPair, 31>;
 const ColorSet& programColorSet();
@@ -48,6 +52,8 @@ struct ShellContext {
     char printMode = 'x';  // "E", "I" or "x"
     // The message window of the dialogs: at most one exists at a time.
     std::unique_ptr<tk::Window> messageWindow;
+    // The run's help window while the main program holds one (ShowHelp uses it); not owned.
+    tk::HelpWindow* helpWindow = nullptr;
 
     // The attribute of a pair under the run's colour choice.
     [[nodiscard]] std::uint8_t attr(AttrPair pair) const {

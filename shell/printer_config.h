@@ -1,0 +1,22 @@
+#pragma once
+// The printer configuration file PRINTER.MRL of the program directory and
+// the printer readiness test.
+#include "shell/shell_context.h"
+
+namespace mrl {
+
+inline constexpr std::uint16_t kNoCode = 65535;  // a control-code slot that holds nothing
+
+// The built-in configuration: Epson page length, pitch and margins, LPT1.
+void SetPrinterDefaults(PrinterConfig& config);
+
+// Fills ctx.printer from PRINTER.MRL in the program directory: 51 words, low
+// byte first; a missing group word reads 65535, a missing option or port word
+// 0. A file that does not open gives the defaults, silently.
+void LoadPrinterConfig(ShellContext& ctx);
+
+// True when the configured port is among the installed printers and its
+// status shows no time-out, I/O error or paper out.
+bool PrinterReady(ShellContext& ctx);
+
+}  // namespace mrl
