@@ -38,7 +38,7 @@ struct Category {
 
 struct ScoringSlot {
     std::string fileName;              // empty: the slot holds no class
-    std::vector<Category> categories;  // entries 0.. in order; at most 15 are written
+    std::vector<Category> categories = {};  // entries 0.. in order; at most 15 are written
 };
 
 // The grade-scale record (record 15).
@@ -67,15 +67,15 @@ inline constexpr int kAssignments = 42;
 
 struct Assignment {
     std::string name;
-    std::string categoryCode;  // a slot category name, "+..." for bonus, empty for none
-    std::string description;   // "++" at the start marks extra credit
+    std::string categoryCode = {};  // a slot category name, "+..." for bonus, empty for none
+    std::string description = {};  // "++" at the start marks extra credit
     std::int16_t maxPoints = 100;
 };
 
 struct Student {
     std::string name;                  // empty: an empty student record
-    std::vector<std::int16_t> scores;  // by assignment number; those not given are -1 (no score)
-    std::string note;                  // the 9-character field after the scores
+    std::vector<std::int16_t> scores = {};  // by assignment number; those not given are -1 (no score)
+    std::string note = {};                  // the 9-character field after the scores
 };
 
 struct ClassFile {
