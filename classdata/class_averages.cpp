@@ -112,8 +112,8 @@ std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, co
     return static_cast<std::int16_t>(roundHalfUp(accumulator));
 }
 
-void LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
-    if (!ReadClassHeader(dos, data, slotIndex)) return;
+bool LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
+    if (!ReadClassHeader(dos, data, slotIndex)) return false;
     const ClassSlot& slot = data.slots[static_cast<std::size_t>(slotIndex)];
     StudentTable& table = data.students;
     table.studentCount = 0;
@@ -131,6 +131,7 @@ void LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
     }
     data.classFile->close();
     data.classFile.reset();
+    return true;
 }
 
 }  // namespace mrl

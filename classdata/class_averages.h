@@ -20,7 +20,7 @@ std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, co
 // Reads the class file of a slot (ReadClassHeader), fills data.students with
 // its non-empty student records and their averages, and closes the file.
 // When the file cannot be read as a class file, data.students is left as it
-// was and nothing is reported.
-void LoadClassAverages(Dos& dos, ClassData& data, int slot);
+// was and nothing is reported; the result is false.
+bool LoadClassAverages(Dos& dos, ClassData& data, int slot);
 
 }  // namespace mrl

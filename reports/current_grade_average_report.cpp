@@ -1,0 +1,57 @@
+// The first report: a chart of the current averages of every chosen class,
+// then one that sums them all.
+#include "classdata/class_averages.h"
+#include "classdata/class_file.h"
+#include "classdata/scoring_index.h"
+#include "reports/report_context.h"
+
+namespace mrl {
+
+namespace {
+
+// A chosen class whose file cannot be read is charted as a class without
+// students, under a title that names the file, so the teacher sees which
+// file failed and no other class's students are counted twice.
+std::string unreadableClassTitle(const CountedString<20>& fileName) {
+    return "File:  " + fileName.str() + "  (cannot be read)";
+}
+
+}  // namespace
+
+void CurrentGradeAverageReport(ReportContext& ctx) {
+    LetterTally overall;
+    if (!RunReportSetup(ctx, "Current Grade Average Graphics", false)) {
+        ctx.charts.closeGraphics();
+        return;
+    }
+    ClassData& data = ctx.classData;
+    ChartInput& chart = ctx.chart;
+    ctx.charts.startGraphics();
+    chart.subtitle = "Current Grading Period";
+    for (int slot = 0; slot < kClassSlots; ++slot) {
+        if (data.slots[static_cast<std::size_t>(slot)].fileName.empty()) continue;
+        data.students = StudentTable{};
+        bool read = LoadClassAverages(ctx.shell.dos, data, slot);
+        LetterTally tally;
+        for (int s = 0; s < data.students.studentCount; ++s) {
+            if (data.students.studentName[static_cast<std::size_t>(s)].empty()) continue;
+            int p = LetterPositionOfScore(data.scale, data.students.average[static_cast<std::size_t>(s)]);
+            if (p > 0) tally[p] = static_cast<std::int16_t>(tally[p] + 1);
+        }
+        AddTally(overall, tally);
+        chart.largest = tally.largest();
+        chart.tickStep = 1;
+        chart.counts = tally;
+        chart.title = read ? ClassChartTitle(data.header.subject.view(), data.header.period.view())
+                           : unreadableClassTitle(data.slots[static_cast<std::size_t>(slot)].fileName);
+        ctx.charts.drawChart(chart);
+    }
+    chart.counts = overall;
+    chart.largest = overall.largest();
+    chart.title = "Overall Summary";
+    chart.tickStep = 10;
+    ctx.charts.drawChart(chart);
+    ctx.charts.closeGraphics();
+}
+
+}  // namespace mrl

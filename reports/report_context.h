@@ -1,0 +1,48 @@
+#pragma once
+// What the three reports work with: the shell (dialogs, DOS, print mode),
+// the class data, the summary-file reading state, the one program-wide
+// ChartInput, and the chart presenter that draws (or records) each chart.
+// The reports hold the grade rules; drawing stays behind ChartPresenter.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "classdata/class_data.h"
+#include "graph/chart_presenter.h"
+#include "graph/chart_types.h"
+#include "reports/period_summary.h"
+#include "shell/shell_context.h"
+
+namespace mrl {
+
+// The reports' program-wide state.
+struct ReportState {
+    PeriodReading reading;
+};
+
+struct ReportContext {
+    ReportContext(ShellContext& s, ClassData& d, ReportState& r, ChartInput& c, ChartPresenter& p)
+        : shell(s), classData(d), state(r), chart(c), charts(p) {}
+    ShellContext& shell;
+    ClassData& classData;
+    ReportState& state;
+    ChartInput& chart;
+    ChartPresenter& charts;
+    // The teacher's choice of classes (the class pick list); false when abandoned.
+    std::function<bool()> selectClassFiles = [] { return false; };
+};
+
+// The set-up screen of a report: title, scoring index, class choice, print question.
+bool RunReportSetup(ReportContext& ctx, std::string_view title, bool skipClassSelection);
+
+// "Subject:  " + subject + "  Period:  " + period.
+std::string ClassChartTitle(std::string_view subject, std::string_view period);
+
+// Adds every counter of `from` to `to`.
+void AddTally(LetterTally& to, const LetterTally& from);
+
+void CurrentGradeAverageReport(ReportContext& ctx);
+void GradingPeriodBreakdownReport(ReportContext& ctx);
+void YearToDateReport(ReportContext& ctx);
+
+}  // namespace mrl

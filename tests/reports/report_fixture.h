@@ -1,0 +1,84 @@
+#pragma once
+// A data folder as drive C, a headless display and the state of the three
+// reports, with charts recorded instead of drawn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bios/fake_bios.h"
+#include "platform/dos/host_dos.h"
+#include "platform/term/headless_display.h"
+#include "reports/report_context.h"
+#include "tools/datafiles/data_files.h"
+
+namespace mrl::testing {
+
+class ReportFixture : public ::testing::Test {
+protected:
+    ReportFixture() {
+        std::string templ = (std::filesystem::temp_directory_path() / "mrl-reports-XXXXXX").string();
+        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        dir = std::filesystem::canonical(templ);
+        HostDosOptions options;
+        options.drives = "C=" + dir.string();
+        options.currentDirectory = dir;
+        dos = makeHostDos(options);
+        shell = std::make_unique<ShellContext>(console, *dos, bios);
+        shell->settings.dataDirectory = "C:\\";
+        report = std::make_unique<ReportContext>(*shell, classData, state, chart, charts);
+        report->selectClassFiles = [] { return true; };  // every class of the index
+    }
+    ~ReportFixture() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // Cutoffs 90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0 under the default labels.
+    static datafiles::GradeScaleRecord tenPointScale() {
+        datafiles::GradeScaleRecord s;
+        s.marker = "";
+        s.cutoffs = {90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0};
+        return s;
+    }
+    void scoringIndex(const std::vector<std::string>& files) {
+        datafiles::ScoringIndex index;
+        for (const auto& f : files) index.slots.push_back({f, {{"TESTS", 100}}});
+        index.scale = tenPointScale();
+        datafiles::writeScoringIndex(dir / "Scoring.!!!", index);
+    }
+    // A points-method class whose students score their average on one test of 100.
+    void classFile(const std::string& name, const std::string& subject, const std::string& period,
+                   const std::vector<std::pair<std::string, std::int16_t>>& students) {
+        datafiles::ClassFile cls;
+        cls.subject = subject;
+        cls.period = period;
+        cls.gradingMethod = "P";
+        cls.assignments = {{"Test 1", "TESTS", "", 100}};
+        for (const auto& [student, score] : students) cls.students.push_back({student, {score}});
+        datafiles::writeClassFile(dir / name, cls);
+    }
+    void summary(int period, const std::vector<datafiles::SummaryClass>& classes) {
+        datafiles::writePeriodSummary(dir / datafiles::periodSummaryName(period), classes);
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Dos> dos;
+    HeadlessDisplay display;
+    Console console{display};
+    FakeBios bios;
+    std::unique_ptr<ShellContext> shell;
+    ClassData classData;
+    ReportState state;
+    ChartInput chart;
+    RecordingChartPresenter charts;
+    std::unique_ptr<ReportContext> report;
+};
+
+// Counters 1..5 of a tally, for short comparisons.
+inline std::vector<int> firstFive(const LetterTally& t) { return {t[1], t[2], t[3], t[4], t[5]}; }
+
+}  // namespace mrl::testing
