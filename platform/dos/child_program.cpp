@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace mrl {
 namespace {
@@ -102,7 +103,17 @@ int runChildProgram(const ChildRun& run, const std::function<void(std::string_vi
     if (!run.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions.actions, run.workingDirectory.c_str());
     SpawnAttributes attributes;
-    posix_spawnattr_setflags(&attributes.attributes, POSIX_SPAWN_SETSID);
+    // The child starts with no signals blocked or ignored, whatever this
+    // program has set up for its own terminal handling.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attributes.attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes.attributes, &defaults);
+    posix_spawnattr_setflags(&attributes.attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     std::vector<std::string> argStrings;
     argStrings.push_back(run.program.string());

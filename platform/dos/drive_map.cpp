@@ -73,4 +73,10 @@ std::string DriveMap::text() const {
     return text;
 }
 
+std::optional<std::string> dosPathOf(const DriveMap& drives, const std::filesystem::path& hostPath) {
+    auto loc = drives.locate(hostPath);
+    if (!loc) return std::nullopt;
+    return dospath::format({loc->drive, loc->names, false});
+}
+
 }  // namespace mrl

@@ -37,4 +37,8 @@ private:
     std::map<char, std::filesystem::path> drives_;
 };
 
+// The DOS form of a host path, "C:\home\ann" for /home/ann when drive C is
+// "/"; nullopt when no drive holds it.
+std::optional<std::string> dosPathOf(const DriveMap& drives, const std::filesystem::path& hostPath);
+
 }  // namespace mrl

@@ -72,7 +72,7 @@ HostDos::HostDos(const HostDosOptions& options)
                     break;
                 }
         }
-        if (auto loc = drives_.locate(program)) programPath_ = dospath::format({loc->drive, loc->names, false});
+        programPath_ = dosPathOf(drives_, program).value_or(std::string{});
     }
 
     // The current drive holds the host's current directory; a directory

@@ -80,6 +80,20 @@ TEST_F(ExecuteTest, AStartThatFailsGivesTheDosError) {
     for (const auto& c : cases) EXPECT_EQ(run(c.program, " X"), c.result) << c.program;
 }
 
+TEST_F(ExecuteTest, TheRunEndsWithTheChildEvenIfItsInputIsAskedForOrItsTerminalStaysOpen) {
+    // Reading gets the end of the input at once; a background process that
+    // keeps the terminal open does not hold the run.
+    auto script = tree.file("c/dist/ASK.EXE",
+                            "#!/bin/sh\n"
+                            "read answer || echo \"no input\"\n"
+                            "sleep 3 &\n"
+                            "echo done\n");
+    ::chmod(script.c_str(), 0755);
+    ASSERT_EQ(run("ask.exe", ""), 0);
+    EXPECT_NE(output.find("no input\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("done\r\n"), std::string::npos) << output;
+}
+
 TEST(CommandTail, SplitsAtBlanksWithoutEmptyWords) {
     EXPECT_EQ(splitCommandTail(" X  A.LZH\tC:\\MRL\\ "), (std::vector<std::string>{"X", "A.LZH", "C:\\MRL\\"}));
     EXPECT_TRUE(splitCommandTail("").empty());

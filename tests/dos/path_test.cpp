@@ -84,6 +84,9 @@ TEST(DriveMap, LocatesAHostPathOnTheDriveWithTheLongestMatch) {
         EXPECT_EQ(loc->names, c.names) << c.host;
     }
     EXPECT_FALSE(DriveMap::parse("D=/srv/data").locate("/home/ann"));
+    EXPECT_EQ(dosPathOf(map, "/home/Ann/Grades"), "C:\\home\\Ann\\Grades");
+    EXPECT_EQ(dosPathOf(map, "/srv/data"), "D:\\");
+    EXPECT_FALSE(dosPathOf(DriveMap::parse("D=/srv/data"), "/home"));
 }
 
 }  // namespace
