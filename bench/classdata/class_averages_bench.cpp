@@ -1,0 +1,90 @@
+// The averages of fifteen full classes (60 records, 45 students, 42 scored
+// assignments in twelve categories with drops) read from their files, as the
+// current-average report computes them: per run, the scoring index loaded and
+// every class file read and averaged, by either grading method.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "classdata/class_averages.h"
+#include "classdata/scoring_index.h"
+#include "tools/datafiles/data_files.h"
+
+namespace {
+
+namespace df = mrl::datafiles;
+
+class FullClasses {
+public:
+    explicit FullClasses(const char* method) {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("mrl_bench_classdata_" + std::to_string(::getpid()) + "_" + method);
+        std::filesystem::create_directories(dir_);
+        df::ScoringIndex index;
+        for (int s = 0; s < 15; ++s) {
+            df::ScoringSlot slot{"CLASS" + std::to_string(s), {}};
+            for (int k = 0; k < 12; ++k)
+                slot.categories.push_back({"CAT" + std::to_string(k), static_cast<std::int16_t>(k < 4 ? 10 : 7),
+                                           static_cast<char>('0' + k % 4)});
+            index.slots.push_back(slot);
+
+            df::ClassFile file;
+            file.recordCount = 60;
+            file.subject = "Subject " + std::to_string(s);
+            file.period = std::to_string(s % 8 + 1);
+            file.gradingMethod = method;
+            for (int c = 0; c < 42; ++c)
+                file.assignments.push_back({"A" + std::to_string(c), c == 41 ? "+B" : "CAT" + std::to_string(c % 12),
+                                            c % 10 == 9 ? "++" : "", static_cast<std::int16_t>(20 + 10 * (c % 9))});
+            for (int n = 0; n < 45; ++n) {
+                df::Student student{"Student " + std::to_string(n), {}};
+                for (int c = 0; c < 42; ++c)
+                    student.scores.push_back(static_cast<std::int16_t>((n * 7 + c * 13 + s) % 23 == 0 ? -1 : 10 + (n * 31 + c * 17 + s) % 170));
+                file.students.push_back(student);
+            }
+            df::writeClassFile(dir_ / ("CLASS" + std::to_string(s)), file);
+        }
+        df::writeScoringIndex(dir_ / "Scoring.!!!", index);
+        mrl::HostDosOptions options;
+        options.drives = "C=" + dir_.string();
+        options.currentDirectory = dir_;
+        dos_ = mrl::makeHostDos(options);
+    }
+    ~FullClasses() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    FullClasses(const FullClasses&) = delete;
+    FullClasses& operator=(const FullClasses&) = delete;
+    mrl::Dos& dos() { return *dos_; }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<mrl::Dos> dos_;
+};
+
+void averagesOfFifteenClasses(benchmark::State& state, const char* method) {
+    FullClasses classes(method);
+    mrl::ClassData data;
+    for (auto _ : state) {
+        if (!mrl::LoadScoringIndex(classes.dos(), data, mrl::CountedString<79>("C:\\"))) {
+            state.SkipWithError("scoring index did not load");
+            break;
+        }
+        long sum = 0;
+        for (int slot = 0; slot < mrl::kClassSlots; ++slot) {
+            mrl::LoadClassAverages(classes.dos(), data, slot);
+            for (int i = 0; i < data.students.studentCount; ++i) sum += data.students.average[static_cast<std::size_t>(i)];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 15 * 45);  // students averaged
+}
+
+BENCHMARK_CAPTURE(averagesOfFifteenClasses, weighted, "G")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(averagesOfFifteenClasses, points, "P")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
