@@ -1,0 +1,40 @@
+#pragma once
+// Everything one run of the graph program owns: the console over its
+// display, the shell state, the printer port, and the state of every
+// subsystem. A test builds one over a HeadlessDisplay and runs a whole
+// program in-process.
+#include <string>
+#include <vector>
+
+#include "classdata/class_data.h"
+#include "graph/graph_state.h"
+#include "platform/bios/bios.h"
+#include "platform/dos/dos.h"
+#include "platform/printer/printer_port.h"
+#include "platform/term/display.h"
+#include "shell/main_program.h"
+#include "shell/shell_context.h"
+
+namespace mrl {
+
+struct ProgramContext {
+    ProgramContext(Display& display, Dos& dos, Bios& bios, PrinterPort& lpt1Port, GraphicsOptions graphics = {})
+        : console(display), shell(console, dos, bios), lpt1(lpt1Port), graph(std::move(graphics)) {}
+    ProgramContext(const ProgramContext&) = delete;
+    ProgramContext& operator=(const ProgramContext&) = delete;
+
+    Console console;
+    ShellContext shell;
+    PrinterPort& lpt1;
+    ClassData classData;
+    GraphState graph;
+    // The menu's three reports; an empty entry returns to the menu at once.
+    ReportEntries reports;
+};
+
+// Runs the graph program with its command-line arguments (without the
+// program name). Returns the exit code of a normal end; the fatal error
+// report and the run-time error report end the run by throwing ProgramExit.
+int runMrlgraph(ProgramContext& ctx, const std::vector<std::string>& args);
+
+}  // namespace mrl

@@ -1,0 +1,141 @@
+// The start-up decisions: colour choice, data directory, program directory.
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "shell_fixture.h"
+
+namespace mrl {
+namespace {
+
+using testing::Machine;
+
+struct DataDirCase {
+    std::vector<std::string> args;
+    std::uint8_t colorChoice;
+    std::string dataDirectory;
+};
+
+class DataDirectoryTest : public ::testing::TestWithParam<DataDirCase> {};
+
+TEST_P(DataDirectoryTest, SettlesDirectoryAndMakesItCurrent) {
+    const DataDirCase& c = GetParam();
+    Machine m;
+    m.tmp.dir("START/DATA");
+    m.tmp.file("START/NOTES.TXT", "x");
+    m.tmp.dir("OTHER/DATA");
+    m.options.drives += ";D=" + (m.tmp.root() / "OTHER").string();
+    m.start();
+    ReadCommandLine(m.shell(), c.args);
+    const ShellSettings& s = m.shell().settings;
+    EXPECT_EQ(s.colorChoice, c.colorChoice);
+    EXPECT_EQ(s.startDirectory.str(), "C:\\START");
+    EXPECT_EQ(s.dataDirectory.str(), c.dataDirectory);
+    // The current directory is reported with the names as stored.
+    EXPECT_EQ(upperCase(m.currentDirectory()), upperCase(c.dataDirectory));
+    EXPECT_EQ(m.dos->currentDrive(), c.dataDirectory[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, DataDirectoryTest,
+    ::testing::Values(
+        DataDirCase{{}, 0, "C:\\START"},
+        DataDirCase{{"/m", "..\\DATA"}, 2, "C:\\DATA"},
+        DataDirCase{{"..\\DATA", "/M"}, 2, "C:\\DATA"},
+        DataDirCase{{"/Colour"}, 1, "C:\\START"},
+        DataDirCase{{"/c", "/m"}, 2, "C:\\START"},
+        DataDirCase{{"/M", "/c"}, 1, "C:\\START"},
+        DataDirCase{{"/", "/x", "/"}, 0, "C:\\START"},
+        DataDirCase{{"DATA"}, 0, "C:\\START\\DATA"},
+        DataDirCase{{"C:\\DATA\\"}, 0, "C:\\DATA"},
+        DataDirCase{{"c:\\data"}, 0, "C:\\data"},
+        DataDirCase{{"C:/DATA/"}, 0, "C:\\DATA"},
+        DataDirCase{{"C:\\"}, 0, "C:\\"},
+        DataDirCase{{"D:\\"}, 0, "D:\\"},
+        DataDirCase{{"D:\\DATA\\"}, 0, "D:\\DATA"},
+        DataDirCase{{"C:\\START\\DATA\\..\\..\\DATA"}, 0, "C:\\DATA"},
+        // The last directory argument counts, valid or not.
+        DataDirCase{{"C:\\DATA", "NOWHERE"}, 0, "C:\\START"},
+        DataDirCase{{"NOWHERE", "C:\\DATA"}, 0, "C:\\DATA"},
+        // Not a directory, an invalid drive: the start-up directory, silently.
+        DataDirCase{{"NOTES.TXT"}, 0, "C:\\START"},
+        DataDirCase{{"Q:\\DATA"}, 0, "C:\\START"},
+        DataDirCase{{""}, 0, "C:\\START"}));
+
+TEST(CommandLine, AttributesFollowTheColourChoice) {
+    struct Case {
+        std::vector<std::string> args;
+        bool monoDisplay;
+        std::uint8_t text, banner;
+    } cases[] = {
+        {{}, false, 0x1E, 0x4F},
+        {{}, true, 0x0F, 0x70},
+        {{"/m"}, false, 0x0F, 0x70},
+        {{"/C"}, true, 0x1E, 0x4F},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.display.setMonochrome(c.monoDisplay);
+        m.start();
+        ReadCommandLine(m.shell(), c.args);
+        EXPECT_EQ(m.shell().settings.textAttr, c.text) << c.monoDisplay;
+        EXPECT_EQ(m.shell().settings.bannerAttr, c.banner) << c.monoDisplay;
+    }
+}
+
+TEST(CommandLine, ProgramDirectoryIsThatOfTheProgramFile) {
+    Machine m;
+    m.start();
+    ReadCommandLine(m.shell(), {});
+    EXPECT_EQ(m.shell().settings.programDirectory.str(), "C:\\PROG");
+}
+
+TEST(CommandLine, BeforeDos3TheEnvironmentNamesTheProgramDirectory) {
+    struct Case {
+        const char* mrl;  // nullptr: unset
+        std::string expected;
+    } cases[] = {
+        {"C:\\PROG\\", "C:\\PROG"},
+        {"..\\PROG", "C:\\PROG"},
+        {nullptr, "C:\\START"},
+        {"", "C:\\START"},
+        {"C:\\NOWHERE", "C:\\START"},
+        {"C:\\", "C:\\"},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.options.version = 210;
+        if (c.mrl != nullptr) m.options.environment["MRL"] = c.mrl;
+        m.start();
+        ReadCommandLine(m.shell(), {});
+        EXPECT_EQ(m.shell().settings.programDirectory.str(), c.expected) << (c.mrl ? c.mrl : "(unset)");
+    }
+}
+
+TEST(CommandLine, NormalisingTable) {
+    struct Case {
+        std::string full, directoryPart;
+    } cases[] = {
+        {"C:\\MRL\\", "C:\\MRL"}, {"C:\\", "C:\\"}, {"C:\\MRL\\MRLGRAPH", "C:\\MRL"}, {"C:\\MRLGRAPH", "C:\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DirectoryPart(c.full), c.directoryPart) << c.full;
+    EXPECT_EQ(WithBackslash("DATA"), "DATA\\");
+    EXPECT_EQ(WithBackslash("DATA\\"), "DATA\\");
+    EXPECT_EQ(WithBackslash("D:"), "D:");
+}
+
+TEST(CommandLine, LongDirectoriesAreCutTo79Characters) {
+    Machine m;
+    std::string deep = "START";
+    while (deep.size() < 120) deep += "/SUBFOLDER";
+    m.tmp.dir(deep);
+    m.options.currentDirectory = m.tmp.root() / deep;
+    m.start();
+    ReadCommandLine(m.shell(), {});
+    EXPECT_EQ(m.shell().settings.startDirectory.size(), 79u);
+    EXPECT_EQ(m.shell().settings.dataDirectory.size(), 79u);
+}
+
+}  // namespace
+}  // namespace mrl
