@@ -70,13 +70,16 @@ private:
 
 std::unique_ptr<RecordFile> openHostRecordFile(const std::filesystem::path& path, std::size_t recordLength) {
     if (recordLength == 0) return nullptr;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so a named pipe in place of a data file
+    // cannot hold the program; only a regular file is kept.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<HostRecordFile>(fd, recordLength);
 }
 

@@ -226,6 +226,8 @@ TEST_F(HostDosTest, RecordFilesCountWholeRecordsAndStopAtTheEnd) {
 
     tree.dir("c/home/ann/folder");
     EXPECT_FALSE(dos->openRecords("folder", 44));
+    ASSERT_EQ(::mkfifo((tree.root() / "c/home/ann/FIFO").c_str(), 0644), 0);
+    EXPECT_FALSE(dos->openRecords("fifo", 44));  // refused, not waited on
     EXPECT_FALSE(dos->openRecords("missing", 44));
     EXPECT_FALSE(dos->openRecords("yearend.!01", 0));
     auto empty = tree.file("c/home/ann/EMPTY", "");
