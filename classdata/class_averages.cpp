@@ -1,5 +1,6 @@
 #include "classdata/class_averages.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "base/real6.h"
@@ -40,8 +41,15 @@ void enterLowest(std::array<Lowest, kMaxDrops>& list, int d, std::int16_t score,
 
 Real6 half() { return Real6::fromInt(1) / Real6::fromInt(2); }
 
-// One half added, then the fraction dropped toward zero.
-std::int64_t roundHalfUp(Real6 value) { return (value + half()).trunc(); }
+// One half added, then the fraction dropped toward zero. Results beyond the
+// 16-bit range (only from absurd scores or maxima) stay at its ends instead
+// of wrapping round to the other sign.
+std::int16_t roundHalfUp(Real6 value) {
+    std::int64_t whole = (value + half()).trunc();
+    if (whole > INT16_MAX) return INT16_MAX;
+    if (whole < INT16_MIN) return INT16_MIN;
+    return static_cast<std::int16_t>(whole);
+}
 
 }  // namespace
 
@@ -86,7 +94,7 @@ std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, co
         accumulator = Real6::fromInt(t.bonusTotal);
         for (std::size_t k = 0; k < mean.size(); ++k) {
             if (t.count[k] <= 0) continue;
-            mean[k] = static_cast<std::int16_t>(roundHalfUp(Real6::fromInt(t.total[k]) / Real6::fromInt(t.count[k])));
+            mean[k] = roundHalfUp(Real6::fromInt(t.total[k]) / Real6::fromInt(t.count[k]));
             std::int32_t product = std::int32_t{mean[k]} * slot.categoryWeight[k];
             accumulator += Real6::fromInt(product) / hundred;
         }
@@ -109,7 +117,7 @@ std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, co
                       Real6::fromInt(t.bonusTotal);
     }
     if (accumulator > hundred) accumulator = hundred;
-    return static_cast<std::int16_t>(roundHalfUp(accumulator));
+    return roundHalfUp(accumulator);
 }
 
 bool LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
