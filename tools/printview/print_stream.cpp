@@ -92,12 +92,14 @@ std::vector<PrintedPage> renderPrintStream(std::string_view s, CommandSet set) {
                 i += 2;
                 const std::string_view data = s.substr(i, std::min(n, s.size() - i));
                 i += data.size();
-                if (x < kMaxPageDots && y < kMaxPageDots)
+                if (x < kMaxPageDots && y < kMaxPageDots) {
                     page.lines.push_back(ImageLine{static_cast<int>(x), static_cast<int>(y), data});
+                    const long long end = std::min<long long>(x + static_cast<long long>(n), kMaxPageDots);
+                    page.width = std::max(page.width, static_cast<int>(end));
+                    page.height = std::max(page.height, static_cast<int>(std::min<long long>(y + 8, kMaxPageDots)));
+                    page.printed = true;
+                }
                 x += static_cast<long long>(n);
-                page.width = static_cast<int>(std::max<long long>(page.width, std::min<long long>(x, kMaxPageDots)));
-                page.height = static_cast<int>(std::max<long long>(page.height, std::min<long long>(y + 8, kMaxPageDots)));
-                page.printed = true;
             }
             // Other commands are taken as two bytes and have no effect here.
         } else if (c >= 32 && c < 127) {
