@@ -196,8 +196,8 @@ HelpDocument compileHelpSource(std::string_view source, std::vector<HelpSourceEr
         std::string_view raw = stripCr(source.substr(at, nl - at));
         const bool last = nl == source.size();
         at = nl + 1;
-        ++lineNo;
         if (last && raw.empty()) break;
+        ++lineNo;
         if (!raw.empty() && raw[0] == ';') continue;
         if (raw.substr(0, 6) == "@topic") {
             std::string name = trimBlanks(raw.substr(6));
