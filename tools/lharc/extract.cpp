@@ -41,44 +41,45 @@ bool isReadOnlyFile(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-enum class Copy { Done, WriteFailed, ReadFailed };
+// The largest file an archive of the suite may hold; a bigger entry is refused
+// rather than read into memory.
+constexpr std::size_t kMaxEntrySize = std::size_t{256} << 20;
 
-// Writes the entry's header and data. The first block is read before the
-// header so the file's permission can follow its content.
-Copy copyEntry(archive* reader, archive* writer, archive_entry* entry, std::string& problem) {
+// Reads the whole data of an entry, so that nothing is written for an entry
+// whose data fails its check (a warning from the reader is the CRC).
+bool readEntryData(archive* reader, std::string& data, std::string& problem) {
     const void* block = nullptr;
     std::size_t size = 0;
     la_int64_t offset = 0;
-    int r = archive_entry_filetype(entry) == AE_IFREG ? archive_read_data_block(reader, &block, &size, &offset)
-                                                       : ARCHIVE_EOF;
-    if (r < ARCHIVE_WARN) {
-        problem = errorText(reader);
-        return Copy::ReadFailed;
-    }
-    bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
-    archive_entry_set_perm(entry, isDirectory || (r == ARCHIVE_OK && looksLikeProgram(block, size)) ? 0755 : 0644);
-    if (archive_write_header(writer, entry) < ARCHIVE_WARN) {
-        problem = errorText(writer);
-        if (r != ARCHIVE_EOF) archive_read_data_skip(reader);
-        return Copy::WriteFailed;
-    }
-    while (r == ARCHIVE_OK || r == ARCHIVE_WARN) {
-        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
-            problem = errorText(writer);
-            archive_read_data_skip(reader);
-            return Copy::WriteFailed;
+    for (;;) {
+        int r = archive_read_data_block(reader, &block, &size, &offset);
+        if (r == ARCHIVE_EOF) return true;
+        if (r != ARCHIVE_OK) {
+            problem = errorText(reader);
+            return false;
         }
-        r = archive_read_data_block(reader, &block, &size, &offset);
+        auto end = static_cast<std::size_t>(offset) + size;
+        if (offset < 0 || end > kMaxEntrySize) {
+            problem = "file too large";
+            return false;
+        }
+        if (data.size() < end) data.resize(end);
+        if (size > 0) std::memcpy(data.data() + offset, block, size);
     }
-    if (r != ARCHIVE_EOF) {
-        problem = errorText(reader);
-        return Copy::ReadFailed;
-    }
-    if (archive_write_finish_entry(writer) < ARCHIVE_WARN) {
+}
+
+// Writes a checked entry; false with the writer's reason when it cannot.
+bool writeEntry(archive* writer, archive_entry* entry, const std::string& data, std::string& problem) {
+    bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
+    archive_entry_set_perm(entry, isDirectory || looksLikeProgram(data.data(), data.size()) ? 0755 : 0644);
+    archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
+    if (archive_write_header(writer, entry) < ARCHIVE_WARN ||
+        (!data.empty() && archive_write_data(writer, data.data(), data.size()) < 0) ||
+        archive_write_finish_entry(writer) < ARCHIVE_WARN) {
         problem = errorText(writer);
-        return Copy::WriteFailed;
+        return false;
     }
-    return Copy::Done;
+    return true;
 }
 
 }  // namespace
@@ -138,25 +139,19 @@ ExtractResult extractArchive(const std::filesystem::path& archivePath, const std
             continue;
         }
         archive_entry_set_pathname(entry, relative.c_str());
-        std::string problem;
-        switch (copyEntry(reader.get(), writer.get(), entry, problem)) {
-            case Copy::Done:
-                say("Extracted:  " + shown);
-                ++result.extracted;
-                break;
-            case Copy::WriteFailed:
-                say("Not written: " + shown + " (" + problem + ")");
-                ++result.failed;
-                break;
-            case Copy::ReadFailed:
-                // A file whose data did not check out is not left half written.
-                archive_write_finish_entry(writer.get());
-                if (type == AE_IFREG) ::unlink(relative.c_str());
-                say("Damaged:    " + shown + " (" + problem + ")");
-                result.damaged = true;
-                break;
+        std::string data, problem;
+        if (type == AE_IFREG && !readEntryData(reader.get(), data, problem)) {
+            say("Damaged:    " + shown + " (" + problem + ")");
+            result.damaged = true;
+            break;
         }
-        if (result.damaged) break;
+        if (writeEntry(writer.get(), entry, data, problem)) {
+            say("Extracted:  " + shown);
+            ++result.extracted;
+        } else {
+            say("Not written: " + shown + " (" + problem + ")");
+            ++result.failed;
+        }
     }
     if (entries == 0 && !result.damaged) {
         say("The archive holds no files");
