@@ -28,14 +28,22 @@ void expectBar(const Framebuffer& f, const Bar& b, bool nextDivider) {
     SCOPED_TRACE(b.left);
     const int x1 = b.left + 1, x2 = b.right;
     const int y1 = std::min(b.top, kBase - 1), y2 = std::max(b.top, kBase - 1);
+    // The next slot's divider runs down from the axis over the right edge.
+    const bool coveredBelowAxis = nextDivider;
     for (int x = x1; x <= x2; ++x) {
-        ASSERT_EQ(f.at(PX(x), PY(y1)), b.colour) << "top edge x " << x;
-        ASSERT_EQ(f.at(PX(x), PY(y2)), b.colour) << "bottom edge x " << x;
+        const bool covered = coveredBelowAxis && x == x2;
+        if (!covered || y1 < kBase) {
+            ASSERT_EQ(f.at(PX(x), PY(y1)), b.colour) << "top edge x " << x;
+        }
+        if (!covered || y2 < kBase) {
+            ASSERT_EQ(f.at(PX(x), PY(y2)), b.colour) << "bottom edge x " << x;
+        }
     }
     for (int y = y1; y <= y2; ++y) {
         ASSERT_EQ(f.at(PX(x1), PY(y)), b.colour) << "left edge y " << y;
-        // The next slot's divider runs down from the axis over the right edge.
-        if (!nextDivider || y < kBase) ASSERT_EQ(f.at(PX(x2), PY(y)), b.colour) << "right edge y " << y;
+        if (!coveredBelowAxis || y < kBase) {
+            ASSERT_EQ(f.at(PX(x2), PY(y)), b.colour) << "right edge y " << y;
+        }
     }
     const FillBitmap& bits = standardFillPatterns()[static_cast<std::size_t>(b.pattern)];
     for (int y = y1 + 1; y < y2; ++y)
@@ -44,7 +52,9 @@ void expectBar(const Framebuffer& f, const Bar& b, bool nextDivider) {
             ASSERT_EQ(f.at(PX(x), PY(y)), on ? b.colour : 0) << "inside " << x << "," << y;
         }
     // Nothing of the bar above its top.
-    if (b.top < kBase) EXPECT_EQ(countColour(f, b.colour, PX(x1), PY(b.top - 1), PX(x2), PY(b.top - 1)), 0);
+    if (b.top < kBase) {
+        EXPECT_EQ(countColour(f, b.colour, PX(x1), PY(b.top - 1), PX(x2), PY(b.top - 1)), 0);
+    }
 }
 
 TEST(ChartGeometry, WorkedExampleOn640x480) {
@@ -86,7 +96,9 @@ TEST(ChartGeometry, WorkedExampleOn640x480) {
     const int tickRows[] = {401, 355, 309, 263, 216, 170, 124, 78, 32};
     std::vector<int> found;
     for (int y = 0; y <= 433; ++y)
-        if (f.at(PX(16), PY(y)) == 15) found.push_back(y);
+        if (f.at(PX(16), PY(y)) == 15) {
+            found.push_back(y);
+        }
     EXPECT_EQ(found, std::vector<int>(std::rbegin(tickRows), std::rend(tickRows)));
     EXPECT_EQ(countColour(f, 15, PX(16), PY(78), PX(32), PY(78)), 17);
     EXPECT_EQ(f.at(PX(15), PY(78)), 0);
@@ -135,7 +147,9 @@ TEST(ChartGeometry, TicksRunToTheFirstStepAboveTheLargest) {
         const Framebuffer f = w.drawChart(in);
         std::vector<int> found;
         for (int y = 0; y <= 433; ++y)
-            if (f.at(PX(16), PY(y)) == 15) found.push_back(y);
+            if (f.at(PX(16), PY(y)) == 15) {
+                found.push_back(y);
+            }
         EXPECT_EQ(found, std::vector<int>(c.rows.rbegin(), c.rows.rend()));
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             const std::string& label = c.labels[i];
@@ -144,7 +158,9 @@ TEST(ChartGeometry, TicksRunToTheFirstStepAboveTheLargest) {
                 EXPECT_TRUE(glyphAt(f, label[j], left + 8 * static_cast<int>(j), PY(c.rows[i] - 4), 15));
         }
         // largest 0: every bar is a zero sliver at the axis.
-        if (c.largest == 0) EXPECT_EQ(f.at(PX(34), PY(kBase - 1)), 1);
+        if (c.largest == 0) {
+            EXPECT_EQ(f.at(PX(34), PY(kBase - 1)), 1);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/dos.h"
 #include "platform/term/headless_display.h"
+#include "tests/graphics/kernel_fixture.h"
 
 namespace mrl::test {
 
@@ -91,13 +92,6 @@ inline ::testing::AssertionResult glyphAt(const Framebuffer& f, char ch, int x0,
                                                      << ", not " << want;
         }
     return ::testing::AssertionSuccess();
-}
-
-inline int countColour(const Framebuffer& f, int colour, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += f.at(x, y) == colour;
-    return n;
 }
 
 }  // namespace mrl::test

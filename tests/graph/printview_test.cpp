@@ -37,15 +37,15 @@ PrintedChart printChart(char mode) {
 }
 
 // The page shows the screen turned a quarter turn counter-clockwise, below the
-// first line feed: screen (x, y) is page (y, 8 + 639 - x).
-void expectPageIsScreen(const PrintedPage& page, const Framebuffer& screen) {
+// line feeds before it: screen (x, y) is page (y, top + 639 - x).
+void expectPageIsScreen(const PrintedPage& page, const Framebuffer& screen, int top = 8) {
     ASSERT_EQ(page.width, 480);
-    ASSERT_EQ(page.height, 8 + 640);
-    for (int y = 0; y < 8; ++y)
+    ASSERT_EQ(page.height, top + 640);
+    for (int y = 0; y < top; ++y)
         for (int x = 0; x < 480; ++x) ASSERT_FALSE(page.dot(x, y));
     for (int sy = 0; sy < 480; ++sy)
         for (int sx = 0; sx < 640; ++sx)
-            ASSERT_EQ(page.dot(sy, 8 + 639 - sx), screen.at(sx, sy) != 0) << "screen " << sx << "," << sy;
+            ASSERT_EQ(page.dot(sy, top + 639 - sx), screen.at(sx, sy) != 0) << "screen " << sx << "," << sy;
 }
 
 TEST(PrintView, PrintedChartMatchesTheScreen) {
@@ -87,15 +87,16 @@ TEST(PrintView, ProgramWritesOnePngPerPage) {
     const std::string program = std::string(MRL_BIN_DIR) + "/mrl_printview";
     const std::string command = program + " " + (dir / "LPT1.PRN").string() + " " + (dir / "chart.png").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {"chart.png", "chart-2.png"}) {
+    // The line end after the first form feed feeds the second page by 1/6 inch
+    // (the spacing ESC 2 left) before the second dump's own line end.
+    const std::pair<const char*, int> pages[] = {{"chart.png", 8}, {"chart-2.png", 12 + 8}};
+    for (const auto& [name, top] : pages) {
         SCOPED_TRACE(name);
         int w = 0, h = 0;
         const std::vector<std::uint8_t> grey = readGreyPng(dir / name, w, h);
-        ASSERT_EQ(w, 480);
-        ASSERT_EQ(h, 648);
         PrintedPage page{w, h, {}};
         for (std::uint8_t g : grey) page.dots.push_back(g == 0 ? 1 : 0);
-        expectPageIsScreen(page, p.screen);
+        expectPageIsScreen(page, p.screen, top);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "chart-3.png"));
 
@@ -134,7 +135,9 @@ TEST(PrintView, OddStreamsNeverCrash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream.size());
         const std::vector<PrintedPage> pages = renderPrintStream(c.stream);
-        if (&c != &cases[std::size(cases) - 1]) EXPECT_EQ(pages.size(), c.pages);
+        if (&c != &cases[std::size(cases) - 1]) {
+            EXPECT_EQ(pages.size(), c.pages);
+        }
         for (const PrintedPage& page : pages) {
             EXPECT_LE(page.width, kMaxPageDots);
             EXPECT_LE(page.height, kMaxPageDots);
