@@ -1,0 +1,108 @@
+#pragma once
+// Showing the graphics screen on a real terminal: the choice of picture
+// protocol (kitty graphics, sixel, or Unicode half blocks), the bytes that
+// draw a framebuffer with it, the bytes that take the picture away again, and
+// the numbered PNG snapshots of MRL_SNAPSHOT_DIR.
+//
+// The terminal display owns one GraphicsPresenter. At every graphics wait it
+// writes present(frame, size) to the terminal; before it draws the text
+// screen again it writes leave() and then redraws the text screen whole.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/framebuffer.h"
+
+namespace mrl {
+
+enum class GraphicsProtocol : std::uint8_t { Kitty, Sixel, Blocks };
+
+// What the terminal offers, in cells and (when the terminal tells) pixels.
+struct TerminalSize {
+    int cols = 80;
+    int rows = 25;
+    int pixelWidth = 0;   // 0: unknown
+    int pixelHeight = 0;  // 0: unknown
+};
+
+// ---- Choosing the protocol ------------------------------------------------
+
+// The bytes that ask the terminal what it can show: the kitty graphics query
+// (image id 31) followed by the primary device attributes request (DA1).
+std::string_view graphicsQuery();
+
+// True once `reply` holds DA1's answer (ESC [ ? ... c): reading may stop.
+bool graphicsReplyComplete(std::string_view reply);
+
+// The protocol a terminal's reply to graphicsQuery() asks for: kitty when the
+// kitty query was answered "OK", sixel when DA1 lists attribute 4, else blocks.
+GraphicsProtocol protocolFromReply(std::string_view reply);
+
+// "kitty", "sixel" or "blocks" (any case); anything else: no override.
+std::optional<GraphicsProtocol> parseGraphicsSetting(std::string_view value);
+
+// Sends graphicsQuery() to outFd and reads inFd (which must be in raw mode)
+// until DA1's answer or `timeoutMs` have passed. Returns what was read.
+std::string queryTerminalGraphics(int inFd, int outFd, int timeoutMs = 500);
+
+// What decides the protocol, taken from the surroundings.
+struct GraphicsSettings {
+    std::string graphics;     // MRL_GRAPHICS
+    bool insideTmux = false;  // TMUX is set: tmux shows no pixels
+    std::string snapshotDir;  // MRL_SNAPSHOT_DIR, empty: no snapshots
+};
+GraphicsSettings graphicsSettingsFromEnvironment();
+
+// The override wins; inside tmux blocks; otherwise the terminal is asked on
+// (inFd, outFd). The terminal is only queried when its answer matters.
+GraphicsProtocol chooseGraphicsProtocol(const GraphicsSettings& settings, int inFd, int outFd,
+                                        int timeoutMs = 500);
+
+// ---- Drawing ----------------------------------------------------------------
+
+// The bytes that show `frame` over the whole terminal with `protocol`, the
+// cursor left at the top-left. Pure: no state, no files.
+std::string renderGraphics(GraphicsProtocol protocol, const Framebuffer& frame, const TerminalSize& size);
+
+// The bytes that take the picture away before the text screen comes back:
+// kitty's image deleted, attributes reset, the screen cleared.
+std::string leaveGraphics(GraphicsProtocol protocol);
+
+// ---- The presenter of the terminal display -----------------------------------
+
+class GraphicsPresenter {
+public:
+    explicit GraphicsPresenter(GraphicsProtocol protocol, std::filesystem::path snapshotDir = {});
+
+    [[nodiscard]] GraphicsProtocol protocol() const { return protocol_; }
+
+    // The bytes to write at a graphics wait. A frame already on the screen
+    // (same pixels, same terminal size, not invalidated) gives "", so keys
+    // that the chart ignores do not resend the picture. Every new graphics
+    // screen is also written as the next numbered PNG snapshot when a
+    // snapshot folder is set (a failed write is skipped: the snapshot is a
+    // by-product, the chart still shows).
+    std::string present(const Framebuffer& frame, const TerminalSize& size);
+    // The terminal lost what it showed (resize): the next present() redraws
+    // without a new snapshot.
+    void invalidate() { onScreen_ = false; }
+    // Back to text: the bytes to write before the text screen is redrawn; ""
+    // when no picture is showing.
+    std::string leave();
+    [[nodiscard]] bool showing() const { return showing_; }
+    // Snapshots written so far.
+    [[nodiscard]] int snapshotCount() const { return counter_; }
+
+private:
+    GraphicsProtocol protocol_;
+    std::filesystem::path snapshotDir_;
+    int counter_ = 0;
+    bool showing_ = false;   // a graphics screen is up (no leave() since)
+    bool onScreen_ = false;  // and the terminal still shows it
+    Framebuffer last_;
+    TerminalSize lastSize_;
+};
+
+}  // namespace mrl
