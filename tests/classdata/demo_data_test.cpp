@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "base/text.h"
+#include "classdata/class_averages.h"
+#include "classdata/class_file.h"
+#include "classdata/scoring_index.h"
+#include "data_folder.h"
+#include "tools/demodata/demo_description.h"
+
+namespace mrl {
+namespace {
+
+using testing::DataFolder;
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The demo folder the build writes, read the way the reports read it: every
+// class loads with 10 to 30 students whose averages spread over several
+// letters, and the summary files of periods 01 to 03 name those classes.
+TEST(DemoData, EveryClassLoadsAndTheSummariesMatch) {
+    DataFolder folder;
+    demodata::Demo demo = demodata::parseDescription(readText(std::filesystem::path(MRL_SOURCE_DIR) / "tools/demodata/demo.txt"));
+    demodata::writeDemo(demo, folder.dir());
+    ASSERT_TRUE(LoadScoringIndex(folder.dos(), folder.data, DataFolder::dataDirectory()));
+    ASSERT_TRUE(ValidateClassFiles(folder.dos(), folder.data, [](const std::string& m) { ADD_FAILURE() << m; }));
+    EXPECT_EQ(demo.periods, 3);
+
+    std::set<std::string> methods;
+    std::set<std::pair<std::string, std::string>> classes;
+    for (int slot = 0; slot < kClassSlots; ++slot) {
+        if (!folder.data.slots[static_cast<std::size_t>(slot)].used()) continue;
+        LoadClassAverages(folder.dos(), folder.data, slot);
+        const StudentTable& t = folder.data.students;
+        EXPECT_GE(t.studentCount, 10) << slot;
+        EXPECT_LE(t.studentCount, 30) << slot;
+        std::set<int> letters;
+        for (int i = 0; i < t.studentCount; ++i)
+            letters.insert(LetterPositionOfScore(folder.data.scale, t.average[static_cast<std::size_t>(i)]));
+        EXPECT_GE(letters.size(), 3u) << "slot " << slot;
+        methods.insert(folder.data.header.gradingMethod.str());
+        classes.insert({upperCase(folder.data.header.subject.view()), upperCase(folder.data.header.period.view())});
+    }
+    EXPECT_GE(classes.size(), 4u);
+    EXPECT_TRUE(methods.contains("G"));
+    EXPECT_TRUE(methods.size() >= 2);
+    EXPECT_EQ(folder.data.scale.letterSet, "ABCDF");
+    EXPECT_TRUE(folder.data.scale.label[0] == "A");  // the custom scale, not the defaults
+
+    for (int period = 1; period <= 3; ++period) {
+        std::string bytes = readText(folder.dir() / datafiles::periodSummaryName(period));
+        ASSERT_FALSE(bytes.empty()) << period;
+        ASSERT_EQ(bytes.size() % 44, 0u) << period;
+        EXPECT_EQ(bytes[0], '+') << period;
+        std::set<std::pair<std::string, std::string>> inFile;
+        for (std::size_t r = 0; r < bytes.size(); r += 44) {
+            const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.data() + r);
+            if (image[0] == '+') {
+                inFile.insert({upperCase(CountedString<14>::fromImage(image + 24).view()),
+                               upperCase(CountedString<4>::fromImage(image + 39).view())});
+                EXPECT_NE(bytes[r + 44 < bytes.size() ? r + 44 : r], '+') << "class without students";
+            } else {
+                EXPECT_FALSE(CountedString<20>::fromImage(image + 1).empty());
+                std::int16_t grade = readInt16(image + 22);
+                EXPECT_TRUE(grade >= 0 && grade <= 100) << grade;
+            }
+        }
+        EXPECT_EQ(inFile, classes) << "period " << period;
+    }
+}
+
+TEST(DemoData, DescriptionErrorsNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"student Ann | 1 | 2\n", "line 1: a class line must come first"},
+        {"class A | S | 1 | G\n\nfrobnicate\n", "line 3: unknown line \"frobnicate\""},
+        {"class A | S | 1 | G\nassignment T | X | 10\nstudent Ann | 5 6 | 80\n",
+         "line 3: one score (or \"-\") per assignment"},
+        {"class A | S | 1 | G\nassignment T | X | ten\n", "line 2: \"ten\" is not a whole number"},
+        {"class A | S | 1 | G\nassignment T | X | 99999\n", "line 2: \"99999\" is not a whole number"},
+        {"class A | S | 1 | G | records=50\n", "line 1: unknown class option \"records=50\""},
+        {"# nothing\n", "no class described"},
+        {"scale A 90, B\nclass A | S | 1 | G\n", "line 1: a scale entry is a label and a cutoff"},
+    };
+    for (auto [text, message] : cases) {
+        try {
+            (void)demodata::parseDescription(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const demodata::DescriptionError& e) {
+            EXPECT_EQ(std::string(e.what()), message) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mrl
