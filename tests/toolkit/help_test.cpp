@@ -290,3 +290,33 @@ TEST_F(HelpWindowTest, TopicHeaderIsCutToItsLimitAndBadTopicIsAnError) {
 
 }  // namespace
 }  // namespace mrl::tk
+
+namespace mrl::tk {
+namespace {
+
+// The help file the build writes: a help file whose every topic can be reached
+// from the first one through cross-references, with lines that fit the window.
+TEST(ShippedHelp, EveryTopicIsReachableFromTheFirst) {
+    HelpDocument doc;
+    ASSERT_EQ(readHelpFile(std::filesystem::path(MRL_BIN_DIR) / "MRLGRAPH.HLP", doc), status::Ok);
+    ASSERT_GE(doc.topics.size(), 10u);
+    std::vector<bool> seen(doc.topics.size(), false);
+    std::vector<int> todo{0};
+    seen[0] = true;
+    while (!todo.empty()) {
+        const int t = todo.back();
+        todo.pop_back();
+        for (const HelpLine& line : doc.topics[static_cast<std::size_t>(t)].lines) {
+            EXPECT_LE(static_cast<int>(line.text.size()), kHelpLineWidth);
+            for (const HelpRef& ref : line.refs)
+                if (!seen[static_cast<std::size_t>(ref.topic)]) {
+                    seen[static_cast<std::size_t>(ref.topic)] = true;
+                    todo.push_back(ref.topic);
+                }
+        }
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i]) << doc.topics[i].name;
+}
+
+}  // namespace
+}  // namespace mrl::tk
