@@ -92,7 +92,7 @@ public:
     // when no picture is showing.
     std::string leave();
     [[nodiscard]] bool showing() const { return showing_; }
-    // Snapshots written so far.
+    // Snapshot numbers used so far (a failed write still uses its number).
     [[nodiscard]] int snapshotCount() const { return counter_; }
 
 private:
