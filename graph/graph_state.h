@@ -23,12 +23,13 @@ struct GraphState {
 // program directory, the print mode), the graph state, LPT1, the error box of
 // the dialogs and the letter set of the current grade scale.
 struct GraphContext {
-    GraphContext(ShellContext& s, GraphState& g, PrinterPort& lpt) : shell(s), state(g), lpt1(lpt) {}
+    // The error box is the shell's ErrorBox unless a caller puts its own in.
+    GraphContext(ShellContext& s, GraphState& g, PrinterPort& lpt);
     ShellContext& shell;
     GraphState& state;
     PrinterPort& lpt1;
     // Shows a problem the teacher acknowledges (the shell's ErrorBox).
-    std::function<void(const std::string&)> errorBox = [](const std::string&) {};
+    std::function<void(const std::string&)> errorBox;
     // The letter set of the grade scale, asked for at every chart.
     std::function<std::string()> letterSet = [] { return std::string("ABCDF"); };
 };

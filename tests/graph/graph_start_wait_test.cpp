@@ -76,6 +76,25 @@ TEST(GraphStart, FailuresShowTheKernelsTextThenTheChartEndsTheProgram) {
     std::filesystem::remove_all(emptyDir);
 }
 
+TEST(GraphStart, FailureGoesToTheShellsErrorBoxByDefault) {
+    const std::filesystem::path emptyDir =
+        std::filesystem::temp_directory_path() / ("mrl-graph-nodrv-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(emptyDir);
+    GraphWorld w("VGA", emptyDir.string());
+    GraphContext plain(w.shell, w.state, w.lpt1);
+    w.display.keys(" ");
+    StartGraphics(plain);
+    EXPECT_EQ(w.display.bells(), 1);
+    ASSERT_EQ(w.display.textWaits().size(), 1u);
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r)
+        shown = shown || w.display.textWaits()[0].rowText(r).find("Device driver file not found (EGAVGA.BGI)") !=
+                             std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.display.scriptLeft(), 0u);
+    std::filesystem::remove_all(emptyDir);
+}
+
 TEST(GraphWait, OnlyEnterAndPEndTheWait) {
     struct Case {
         char printMode;
