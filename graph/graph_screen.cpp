@@ -36,6 +36,8 @@ Real6 real(std::int64_t v) { return Real6::fromInt(v); }
 }  // namespace
 
 void StartGraphics(GraphContext& g) {
+    // The text toolkit keeps its cursor in its own screen model, so there is no
+    // BIOS cursor reading to switch over before the kernel starts.
     GraphScreen& s = g.state.screen;
     GraphicsKernel& kernel = g.state.kernel;
     int driver = s.driver, mode = s.mode;

@@ -137,12 +137,16 @@ TEST(ChartGeometry, TicksRunToTheFirstStepAboveTheLargest) {
         {7, 1, {401, 355, 309, 263, 216, 170, 124, 78, 32}, {"0", "1", "2", "3", "4", "5", "6", "7", "8"}},
         {25, 10, {401, 278, 155, 32}, {"0", "10", "20", "30"}},
         {30, 10, {401, 309, 216, 124, 32}, {"0", "10", "20", "30", "40"}},
+        // A step of 0 would never reach the top: taken as 1. A largest below 0 as 0.
+        {5, 0, {401, 339, 278, 216, 155, 93, 32}, {"0", "1", "2", "3", "4", "5", "6"}},
+        {-3, 1, {401, 32}, {"0", "1"}},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.largest);
         GraphWorld w;
         StartGraphics(w.graph);
-        ChartInput in = chartOf({c.largest});
+        ChartInput in = chartOf({std::max<std::int16_t>(c.largest, 0)});
+        in.largest = c.largest;
         in.tickStep = c.step;
         const Framebuffer f = w.drawChart(in);
         std::vector<int> found;
@@ -158,7 +162,7 @@ TEST(ChartGeometry, TicksRunToTheFirstStepAboveTheLargest) {
                 EXPECT_TRUE(glyphAt(f, label[j], left + 8 * static_cast<int>(j), PY(c.rows[i] - 4), 15));
         }
         // largest 0: every bar is a zero sliver at the axis.
-        if (c.largest == 0) {
+        if (c.largest <= 0) {
             EXPECT_EQ(f.at(PX(34), PY(kBase - 1)), 1);
         }
     }
