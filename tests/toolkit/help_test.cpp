@@ -96,6 +96,28 @@ TEST(HelpCompiler, FaultsInTheSourceAreReportedWithTheirLine) {
     }
 }
 
+TEST(HelpCompiler, GarbledSourceNeverBreaksTheCompilerOrTheFile) {
+    // Sources pieced together from the syntax's own parts: whatever compiles
+    // without errors must encode and decode back to the same document.
+    const std::string_view pieces[] = {"@topic A\n", "@topic B\n", "{A}", "{x|B}", "{", "}", "{{", "}}", "|",
+                                       "text ", "\n", "\r\n", ";c\n", "\x01", "\xe9", "@topic"};
+    std::mt19937 rng(11);
+    int clean = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string source;
+        const int n = static_cast<int>(rng() % 12);
+        for (int k = 0; k < n; ++k) source += pieces[rng() % std::size(pieces)];
+        std::vector<HelpSourceError> errors;
+        const HelpDocument doc = compileHelpSource(source, errors);
+        if (!errors.empty()) continue;
+        ++clean;
+        HelpDocument back;
+        ASSERT_EQ(decodeHelpFile(encodeHelpFile(doc), back), status::Ok) << source;
+        EXPECT_TRUE(sameDocument(doc, back)) << source;
+    }
+    EXPECT_GT(clean, 100);
+}
+
 TEST(HelpFile, EncodedDocumentReadsBackTheSame) {
     const HelpDocument doc = compiled(sampleSource());
     const std::string bytes = encodeHelpFile(doc);
