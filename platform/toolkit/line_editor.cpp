@@ -126,7 +126,7 @@ Command LineEditor::edit(const Window* window, int col, int row, std::string_vie
         case Command::Restore: start(); break;
         case Command::ToggleInsert: st.insert = !st.insert; break;
         default:
-            if (e.command != Command::None || ch < 32) {
+            if (e.command != Command::None || ch < 32 || ch == 127) {
                 if (settings_.bellOnUnknownKey) console_.bell();
                 break;
             }

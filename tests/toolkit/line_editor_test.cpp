@@ -65,7 +65,7 @@ TEST_F(LineEditorTest, SettingsAndKeys) {
         {"one-character field: a typed letter replaces it", "C", 1, [](auto& s) { s.upperCase = true; },
          typed("d\r"), "D", Command::Select},
         {"control characters and unknown keys are ignored", "ab", 10, none,
-         typed("\r", {Key{1, 0x1E}, keys::CtrlEnter, kF5, keys::Tab}), "ab", Command::Select},
+         typed("\r", {Key{1, 0x1E}, keys::CtrlEnter, kF5, keys::Tab, Key{127, scan::Backspace}}), "ab", Command::Select},
         {"a longer starting text is cut to the maximum", "abcdef", 4, none, typed("\r"), "abcd", Command::Select},
     };
     for (const EditCase& c : cases) {
