@@ -1,0 +1,109 @@
+#include "platform/term/graphics_kitty.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/term/graphics_output.h"
+#include "platform/term/png_snapshot.h"
+#include "tests/termgfx/test_frames.h"
+
+namespace mrl {
+namespace {
+
+std::vector<std::uint8_t> base64Decode(std::string_view text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        return c == '+' ? 62 : c == '/' ? 63 : -1;
+    };
+    std::vector<std::uint8_t> out;
+    unsigned acc = 0;
+    int bits = 0;
+    for (char c : text) {
+        const int v = value(c);
+        if (v < 0) break;  // '=' padding ends the data
+        acc = acc << 6 | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<std::uint8_t>(acc >> bits & 0xFF));
+        }
+    }
+    return out;
+}
+
+struct Chunk {
+    std::string keys;
+    std::string payload;
+};
+
+// The graphics escape sequences (ESC _ G keys ; payload ESC \) in `out`.
+std::vector<Chunk> graphicsCommands(const std::string& out) {
+    std::vector<Chunk> chunks;
+    for (std::size_t at = out.find("\x1b_G"); at != std::string::npos; at = out.find("\x1b_G", at + 1)) {
+        const std::size_t end = out.find("\x1b\\", at);
+        const std::string body = out.substr(at + 3, end - at - 3);
+        const std::size_t semi = body.find(';');
+        chunks.push_back(semi == std::string::npos ? Chunk{body, ""} : Chunk{body.substr(0, semi), body.substr(semi + 1)});
+    }
+    return chunks;
+}
+
+TEST(Kitty, Base64MatchesTheStandardVectors) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+    };
+    for (const auto& [plain, encoded] : cases)
+        EXPECT_EQ(base64Encode(std::vector<std::uint8_t>(plain.begin(), plain.end())), encoded) << encoded;
+}
+
+TEST(Kitty, ScreenGoesInChunksThatRebuildThePng) {
+    const Framebuffer frame = test::patternFrame(640, 480);  // busy enough for many chunks
+    const std::string out = renderGraphics(GraphicsProtocol::Kitty, frame, TerminalSize{100, 30});
+    std::vector<Chunk> chunks = graphicsCommands(out);
+    ASSERT_GE(chunks.size(), 3u);
+    // The earlier picture is deleted first.
+    EXPECT_EQ(chunks.front().keys, "a=d,d=I,i=1,q=2");
+    chunks.erase(chunks.begin());
+    EXPECT_NE(chunks.front().keys.find("a=T,f=100,i=1,c=100,r=30,C=1,q=2"), std::string::npos);
+
+    std::string payload;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const bool last = i + 1 == chunks.size();
+        EXPECT_LE(chunks[i].payload.size(), kKittyChunkBytes);
+        if (!last) {
+            EXPECT_EQ(chunks[i].payload.size() % 4, 0u);
+        }
+        EXPECT_TRUE(chunks[i].keys.ends_with(last ? "m=0" : "m=1")) << i << ": " << chunks[i].keys;
+        if (i > 0) {
+            EXPECT_EQ(chunks[i].keys.find("f="), std::string::npos);
+        }
+        payload += chunks[i].payload;
+    }
+    const std::vector<std::uint8_t> png = base64Decode(payload);
+    EXPECT_EQ(png, encodePng(frame));
+    EXPECT_EQ(test::firstDifference(test::decodePng(png), frame), "");
+}
+
+TEST(Kitty, ChunkEdges) {
+    // Payloads of exactly one and of one-and-a-bit chunks.
+    for (const std::size_t bytes : {std::size_t{3}, std::size_t{3072}, std::size_t{3075}}) {
+        const std::vector<Chunk> chunks = graphicsCommands(kittyTransmitPng(std::vector<std::uint8_t>(bytes, 7), 80, 25));
+        ASSERT_EQ(chunks.size(), bytes <= 3072 ? 1u : 2u) << bytes;
+        EXPECT_TRUE(chunks.back().keys.ends_with("m=0"));
+        if (chunks.size() == 2) {
+            EXPECT_TRUE(chunks.front().keys.ends_with("m=1"));
+        }
+    }
+}
+
+TEST(Kitty, LeavingDeletesThePicture) {
+    const std::vector<Chunk> chunks = graphicsCommands(leaveGraphics(GraphicsProtocol::Kitty));
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].keys, "a=d,d=I,i=1,q=2");
+    EXPECT_TRUE(graphicsCommands(leaveGraphics(GraphicsProtocol::Sixel)).empty());
+}
+
+}  // namespace
+}  // namespace mrl

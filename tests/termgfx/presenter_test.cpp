@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/term/graphics_output.h"
+#include "tests/termgfx/temp_dir.h"
+#include "tests/termgfx/test_frames.h"
+
+namespace mrl {
+namespace {
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int filesIn(const std::filesystem::path& dir) {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()));
+}
+
+TEST(GraphicsPresenter, EachNewScreenIsDrawnAndSnappedOnce) {
+    test::TempDir dir;
+    GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.path / "shots");
+    const TerminalSize size{80, 25};
+    Framebuffer first = test::chartLikeFrame(640, 480);
+    Framebuffer second = first;
+    second.set(100, 100, 12);
+
+    EXPECT_EQ(presenter.present(first, size), renderGraphics(GraphicsProtocol::Blocks, first, size));
+    EXPECT_TRUE(presenter.showing());
+    EXPECT_EQ(presenter.present(first, size), "");  // an ignored key: nothing resent
+    presenter.invalidate();                          // a resize
+    EXPECT_NE(presenter.present(first, size), "");
+    EXPECT_NE(presenter.present(first, TerminalSize{100, 30}), "");  // new size: drawn again
+    EXPECT_EQ(presenter.snapshotCount(), 1);
+
+    EXPECT_NE(presenter.present(second, size), "");  // the next chart
+    EXPECT_EQ(presenter.snapshotCount(), 2);
+    EXPECT_EQ(presenter.leave(), leaveGraphics(GraphicsProtocol::Blocks));
+    EXPECT_EQ(presenter.leave(), "");
+    EXPECT_NE(presenter.present(second, size), "");  // the same picture after text is a new screen
+    EXPECT_EQ(presenter.snapshotCount(), 3);
+
+    EXPECT_EQ(filesIn(dir.path / "shots"), 3);
+    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.path / "shots" / "chart-0001.png")), first), "");
+    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.path / "shots" / "chart-0002.png")), second), "");
+}
+
+TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
+    GraphicsPresenter presenter(GraphicsProtocol::Sixel);
+    EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
+    EXPECT_EQ(presenter.snapshotCount(), 0);
+}
+
+TEST(GraphicsPresenter, UnwritableSnapshotFolderStillShowsTheChart) {
+    test::TempDir dir;
+    const auto blocker = dir.path / "file";
+    std::ofstream(blocker) << "x";
+    GraphicsPresenter presenter(GraphicsProtocol::Kitty, blocker / "shots");
+    EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
+    EXPECT_EQ(filesIn(dir.path), 1);
+}
+
+TEST(GraphicsPresenter, TwoColourFlagMakesANewPicture) {
+    GraphicsPresenter presenter(GraphicsProtocol::Blocks);
+    Framebuffer frame = test::patternFrame(64, 48);
+    EXPECT_NE(presenter.present(frame, TerminalSize{}), "");
+    frame.setTwoColour(true);
+    EXPECT_NE(presenter.present(frame, TerminalSize{}), "");
+}
+
+}  // namespace
+}  // namespace mrl

@@ -1,0 +1,81 @@
+// showchart [VGA|EGA|CGA] [--no-wait]: shows a sample chart on this terminal
+// with the picture protocol the terminal offers (or MRL_GRAPHICS), waits for a
+// key, and goes back to the text screen. MRL_SNAPSHOT_DIR also saves the PNG.
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/term/graphics_output.h"
+#include "tools/showchart/sample_chart.h"
+
+namespace {
+
+void writeOut(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+const char* protocolName(mrl::GraphicsProtocol p) {
+    switch (p) {
+    case mrl::GraphicsProtocol::Kitty: return "kitty";
+    case mrl::GraphicsProtocol::Sixel: return "sixel";
+    case mrl::GraphicsProtocol::Blocks: break;
+    }
+    return "blocks";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string adapter = "VGA";
+    bool wait = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-wait") == 0)
+            wait = false;
+        else
+            adapter = argv[i];
+    }
+    try {
+        const mrl::Framebuffer frame = mrl::drawSampleChart(adapter);
+        termios saved{};
+        const bool tty = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+        if (tty) {
+            termios raw = saved;
+            ::cfmakeraw(&raw);
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        }
+        const mrl::GraphicsSettings settings = mrl::graphicsSettingsFromEnvironment();
+        const mrl::GraphicsProtocol protocol = mrl::chooseGraphicsProtocol(settings, STDIN_FILENO, STDOUT_FILENO);
+        mrl::TerminalSize size;
+        winsize ws{};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
+            size = {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+        }
+        mrl::GraphicsPresenter presenter(protocol, settings.snapshotDir);
+        writeOut("\x1b[?1049h\x1b[?25l");
+        writeOut(presenter.present(frame, size));
+        if (wait && tty) {
+            char key = 0;
+            while (::read(STDIN_FILENO, &key, 1) < 0) {
+            }
+        }
+        writeOut(presenter.leave());
+        writeOut("\x1b[?25h\x1b[?1049l");
+        if (tty) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::printf("showchart: %s, %dx%d cells, %dx%d pixels\n", protocolName(protocol), size.cols, size.rows,
+                    size.pixelWidth, size.pixelHeight);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "showchart: %s\n", e.what());
+        return 1;
+    }
+}
