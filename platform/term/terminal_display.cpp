@@ -1,0 +1,259 @@
+#include "platform/term/terminal_display.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "base/program_exit.h"
+#include "platform/term/terminal_colors.h"
+#include "platform/term/terminal_modes.h"
+#include "platform/term/terminal_signals.h"
+
+namespace mrl {
+namespace {
+
+// Keys, not line editing: no echo, no canonical input, Enter arrives as CR
+// (so Ctrl+J stays apart from it), no flow control, no output processing.
+// Ctrl+C, Ctrl+Z and Ctrl+\ still raise their signals.
+termios rawSettings(termios t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    t.c_cflag |= CS8;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return t;
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+[[noreturn]] void inputEnded() { throw ProgramExit{1, "", "The terminal's input has ended.\n"}; }
+
+}  // namespace
+
+TerminalOptions terminalOptionsFromEnvironment(int outFd) {
+    TerminalOptions o;
+    if (const char* m = std::getenv("MRL_MOUSE")) o.mouse = strcasecmp(m, "off") != 0;
+    if (envSet("NO_COLOR")) {
+        o.monochrome = true;
+    } else {
+        const int colors = terminfoColorCount(outFd);
+        o.monochrome = colors >= 0 && colors < 8;  // no description at all: assume an ANSI terminal
+    }
+    o.graphicsSettings = graphicsSettingsFromEnvironment();
+    return o;
+}
+
+TerminalDisplay::TerminalDisplay(int inFd, int outFd, TerminalOptions options)
+    : inFd_(inFd),
+      outFd_(outFd),
+      options_(std::move(options)),
+      renderer_(options_.monochrome),
+      decoder_(options_.escapeTimeout) {
+    int wake[2];
+    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+        wakeRead_ = wake[0];
+        wakeWrite_ = wake[1];
+    }
+    haveTermios_ = ::isatty(inFd_) && ::tcgetattr(inFd_, &saved_) == 0;
+    if (haveTermios_) raw_ = rawSettings(saved_);
+    startBytes_ = terminalStartSequence(options_.mouse);
+    restoreBytes_ = terminalRestoreSequence(options_.mouse);
+    // The handlers first, so that no signal can leave the terminal in raw mode.
+    if (options_.handleSignals) {
+        TerminalSignalSetup setup;
+        setup.inFd = inFd_;
+        setup.outFd = outFd_;
+        setup.haveTermios = haveTermios_;
+        setup.saved = saved_;
+        setup.raw = raw_;
+        setup.restore = restoreBytes_;
+        setup.start = startBytes_;
+        setup.wakeFd = wakeWrite_;
+        signalsInstalled_ = installTerminalSignals(setup);
+    }
+    if (haveTermios_) ::tcsetattr(inFd_, TCSADRAIN, &raw_);
+    send(startBytes_);
+    size_ = readSize();
+}
+
+TerminalDisplay::~TerminalDisplay() {
+    restore();
+    if (wakeRead_ >= 0) ::close(wakeRead_);
+    if (wakeWrite_ >= 0) ::close(wakeWrite_);
+    if (ownedFd_ >= 0) ::close(ownedFd_);
+}
+
+void TerminalDisplay::restore() {
+    if (restored_) return;
+    std::string bytes;
+    if (presenter_) bytes += presenter_->leave();
+    bytes += restoreBytes_;
+    send(bytes);
+    if (haveTermios_) ::tcsetattr(inFd_, TCSADRAIN, &saved_);
+    if (signalsInstalled_) removeTerminalSignals();
+    signalsInstalled_ = false;
+    restored_ = true;
+}
+
+void TerminalDisplay::send(std::string_view bytes) {
+    while (!bytes.empty() && !outputBroken_) {
+        const ssize_t n = ::write(outFd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{outFd_, POLLOUT, 0};
+            ::poll(&p, 1, -1);
+        } else {
+            outputBroken_ = true;  // the terminal is gone; reading will notice and end the program
+        }
+    }
+}
+
+TerminalSize TerminalDisplay::readSize() const {
+    winsize ws{};
+    if (::ioctl(outFd_, TIOCGWINSZ, &ws) != 0 && ::ioctl(inFd_, TIOCGWINSZ, &ws) != 0) return TerminalSize{};
+    if (ws.ws_col == 0 || ws.ws_row == 0) return TerminalSize{};
+    return TerminalSize{ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
+}
+
+void TerminalDisplay::takeSize() {
+    const TerminalSize now = readSize();
+    if (now.cols != size_.cols || now.rows != size_.rows || now.pixelWidth != size_.pixelWidth ||
+        now.pixelHeight != size_.pixelHeight) {
+        size_ = now;
+        renderer_.invalidate();
+        if (presenter_) presenter_->invalidate();
+    }
+}
+
+void TerminalDisplay::showText(const TextScreen& screen, const MousePointer& pointer) {
+    if (restored_) return;
+    lastScreen_ = screen;
+    lastPointer_ = pointer;
+    showing_ = Showing::Text;
+    takeSize();
+    drawText();
+}
+
+void TerminalDisplay::drawText() {
+    out_.clear();
+    if (presenter_ && presenter_->showing()) {
+        out_ += presenter_->leave();
+        renderer_.invalidate();
+    }
+    renderer_.render(lastScreen_, lastPointer_, size_, out_);
+    send(out_);
+}
+
+GraphicsPresenter& TerminalDisplay::presenter() {
+    if (!presenter_) {
+        const GraphicsSettings& s = options_.graphicsSettings;
+        GraphicsProtocol protocol = GraphicsProtocol::Blocks;
+        if (options_.graphics) {
+            protocol = *options_.graphics;
+        } else if (auto chosen = parseGraphicsSetting(s.graphics)) {
+            protocol = *chosen;
+        } else if (!s.insideTmux && haveTermios_) {
+            const std::string reply = queryTerminalGraphics(inFd_, outFd_);
+            protocol = protocolFromReply(reply);
+            // Keys typed while the terminal was asked are in the reply too;
+            // the decoder drops the answers and keeps the keys.
+            decoder_.push(reply, KeyDecoder::Clock::now());
+        }
+        presenter_.emplace(protocol, s.snapshotDir);
+    }
+    return *presenter_;
+}
+
+void TerminalDisplay::showGraphics(const Framebuffer& frame) {
+    if (restored_) return;
+    lastFrame_ = frame;
+    showing_ = Showing::Graphics;
+    takeSize();
+    drawGraphics();
+}
+
+void TerminalDisplay::drawGraphics() {
+    GraphicsPresenter& p = presenter();
+    out_.clear();
+    const std::string picture = p.present(lastFrame_, size_);
+    if (!picture.empty()) {
+        out_ += "\x1b[?25l";
+        out_ += picture;
+        renderer_.invalidate();  // the text screen is drawn whole when it comes back
+    }
+    send(out_);
+}
+
+void TerminalDisplay::resized() {
+    size_ = readSize();
+    renderer_.invalidate();
+    if (presenter_) presenter_->invalidate();
+    if (restored_) return;
+    if (showing_ == Showing::Text) drawText();
+    if (showing_ == Showing::Graphics) drawGraphics();
+}
+
+void TerminalDisplay::bell() { send("\a"); }
+
+InputEvent TerminalDisplay::readEvent() {
+    using Clock = KeyDecoder::Clock;
+    for (;;) {
+        const KeyDecoder::Result r = decoder_.next(Clock::now());
+        if (r.status == KeyDecoder::Result::Status::Event) return r.event;
+        int timeoutMs = -1;
+        if (r.status == KeyDecoder::Result::Status::Incomplete) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(decoder_.deadline() - Clock::now());
+            timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 1));
+        }
+        pollfd fds[2] = {{inFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        const int ready = ::poll(fds, wakeRead_ >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            inputEnded();
+        }
+        if (wakeRead_ >= 0 && (fds[1].revents & POLLIN)) {
+            char drain[64];
+            while (::read(wakeRead_, drain, sizeof drain) > 0) {
+            }
+            resized();
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[4096];
+            const ssize_t n = ::read(inFd_, buffer, sizeof buffer);
+            if (n > 0) {
+                decoder_.push(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now());
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                inputEnded();
+            }
+        } else if (fds[0].revents & POLLNVAL) {
+            inputEnded();
+        }
+    }
+}
+
+std::unique_ptr<TerminalDisplay> openTerminalDisplay() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int inFd = fd, outFd = fd;
+    if (fd < 0) {
+        if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+            throw ProgramExit{1, "", "This program needs a terminal.\n"};
+        inFd = STDIN_FILENO;
+        outFd = STDOUT_FILENO;
+    }
+    auto display = std::make_unique<TerminalDisplay>(inFd, outFd, terminalOptionsFromEnvironment(outFd));
+    if (fd >= 0) display->adoptFd(fd);
+    return display;
+}
+
+}  // namespace mrl

@@ -1,0 +1,102 @@
+#pragma once
+// The display of a real terminal: the text screen drawn on the alternate
+// screen (only changed cells sent), the graphics screen as a picture, keys
+// and mouse buttons read and decoded into PC keys. The terminal gets back its
+// modes, cursor and normal screen when the display is destroyed or restore()
+// is called, and when a signal ends or stops the process.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+#include "platform/term/display.h"
+#include "platform/term/graphics_output.h"
+#include "platform/term/key_decoder.h"
+#include "platform/term/terminal_renderer.h"
+
+namespace mrl {
+
+struct TerminalOptions {
+    bool mouse = true;         // report mouse buttons (MRL_MOUSE=off switches it off)
+    bool monochrome = false;   // normal/bold/underline/reverse instead of colours
+    bool handleSignals = true; // restore the terminal on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP
+    std::chrono::milliseconds escapeTimeout{100};  // a lone Escape byte is the Escape key after this
+    // The picture protocol; when unset it is chosen from graphicsSettings
+    // (and, if need be, by asking the terminal) at the first graphics screen.
+    std::optional<GraphicsProtocol> graphics;
+    GraphicsSettings graphicsSettings;
+};
+
+// Options from the surroundings: MRL_MOUSE, NO_COLOR, the terminal's colour
+// count (terminfo "colors" of TERM: fewer than 8 is monochrome), and the
+// graphics settings (MRL_GRAPHICS, TMUX, MRL_SNAPSHOT_DIR).
+TerminalOptions terminalOptionsFromEnvironment(int outFd);
+
+class TerminalDisplay final : public Display {
+public:
+    // Works on the terminal behind inFd (keys, terminal settings) and outFd
+    // (output); neither is closed by the display unless adopted.
+    TerminalDisplay(int inFd, int outFd, TerminalOptions options = {});
+    ~TerminalDisplay() override;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+    void showText(const TextScreen& screen, const MousePointer& pointer) override;
+    void showGraphics(const Framebuffer& frame) override;
+    // Blocks until a key or mouse button arrives. Ends the program
+    // (mrl::ProgramExit, code 1) when the terminal's input has ended.
+    InputEvent readEvent() override;
+    void bell() override;
+    [[nodiscard]] bool hasMouse() const override { return options_.mouse; }
+    [[nodiscard]] bool isMonochrome() const override { return options_.monochrome; }
+
+    // The terminal's size is read again and what is shown drawn whole, as
+    // after SIGWINCH.
+    void resized();
+    // Puts the terminal back as it was found; nothing is drawn after it.
+    void restore();
+    // `fd` is closed with the display.
+    void adoptFd(int fd) { ownedFd_ = fd; }
+    [[nodiscard]] TerminalSize size() const { return size_; }
+
+private:
+    void send(std::string_view bytes);
+    void drawText();
+    void drawGraphics();
+    TerminalSize readSize() const;
+    void takeSize();
+    GraphicsPresenter& presenter();
+
+    int inFd_;
+    int outFd_;
+    int ownedFd_ = -1;
+    TerminalOptions options_;
+    TerminalRenderer renderer_;
+    KeyDecoder decoder_;
+    std::optional<GraphicsPresenter> presenter_;
+    TerminalSize size_;
+    bool haveTermios_ = false;
+    termios saved_{};
+    termios raw_{};
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    bool signalsInstalled_ = false;
+    bool restored_ = false;
+    bool outputBroken_ = false;
+    std::string startBytes_;
+    std::string restoreBytes_;
+    enum class Showing : std::uint8_t { Nothing, Text, Graphics } showing_ = Showing::Nothing;
+    TextScreen lastScreen_;
+    MousePointer lastPointer_;
+    Framebuffer lastFrame_;
+    std::string out_;
+};
+
+// The display of the terminal the program runs in (/dev/tty, else standard
+// input and output when they are a terminal), with the options of the
+// surroundings. Ends the program (ProgramExit, code 1) when there is none.
+std::unique_ptr<TerminalDisplay> openTerminalDisplay();
+
+}  // namespace mrl

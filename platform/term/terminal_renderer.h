@@ -1,0 +1,54 @@
+#pragma once
+// Brings a terminal from what it shows to a new text screen. It keeps a copy
+// of the cells the terminal shows and sends only the cells that differ, with
+// as few cursor moves and attribute changes as it can; the first frame, and
+// every frame after invalidate(), is drawn whole. The 80x25 screen sits at the
+// top left; a terminal smaller than that gets one line asking for a larger
+// window instead.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/term/display.h"
+#include "platform/term/graphics_output.h"
+#include "platform/term/terminal_attributes.h"
+
+namespace mrl {
+
+class TerminalRenderer {
+public:
+    static constexpr std::string_view kTooSmallText =
+        "Please make this window at least 80 columns wide and 25 rows high.";
+
+    explicit TerminalRenderer(bool monochrome) : mono_(monochrome) {}
+
+    // Appends to `out` the bytes that show `screen`, with the mouse pointer
+    // drawn in while it is visible, and the text cursor.
+    void render(const TextScreen& screen, const MousePointer& pointer, TerminalSize size, std::string& out);
+    // The terminal no longer shows what was sent (graphics, a resize, a
+    // resumed job): the next render draws the whole screen.
+    void invalidate();
+
+    [[nodiscard]] bool monochrome() const { return mono_; }
+
+private:
+    void renderTooSmall(TerminalSize size, std::string& out);
+    void putCell(const std::vector<Cell>& frame, int col, int row, std::string& out);
+    void moveTo(const std::vector<Cell>& frame, int col, int row, std::string& out);
+    void setStyle(const TerminalStyle& style, std::string& out);
+    void appendGlyph(Cell cell, std::string& out) const;
+    void hideCursor(std::string& out);
+
+    bool mono_;
+    std::vector<Cell> shown_ = std::vector<Cell>(TextScreen::kWidth * TextScreen::kHeight);
+    bool valid_ = false;
+    int curCol_ = 0, curRow_ = 0;  // where the terminal's cursor is; 0 = not known
+    std::optional<TerminalStyle> style_;
+    std::optional<bool> cursorVisible_;
+    int cursorShape_ = 0;  // 0 not known, 2 block, 4 underline
+    bool tooSmallShown_ = false;  // the request for a larger window is on the screen
+    int tooSmallCols_ = 0, tooSmallRows_ = 0;
+};
+
+}  // namespace mrl
