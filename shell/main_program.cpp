@@ -65,6 +65,9 @@ int RunMainProgram(ShellContext& ctx, const std::vector<std::string>& args, cons
     const bool mouse = ctx.console.hasMouse();
     if (mouse) {
         MousePointer& p = ctx.console.pointer();
+        // The pointer starts where the mouse driver's reset puts it: the middle of the screen.
+        p.col = TextScreen::kWidth / 2 + 1;
+        p.row = TextScreen::kHeight / 2 + 1;
         p.ch = kPointerChar;
         p.attr = ctx.attr(kPointerPair);
         p.visible = true;

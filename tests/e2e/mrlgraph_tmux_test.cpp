@@ -1,0 +1,110 @@
+// The graph program on a real terminal (tmux, 80x25, TERM=xterm-256color):
+// the menu screen, help, a report entry, Escape, the exit code and the
+// terminal given back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tmux_session.h"
+
+namespace mrl {
+namespace {
+
+using testing::TmuxSession;
+
+struct Folder {
+    std::filesystem::path root;
+    Folder() {
+        std::string templ = (std::filesystem::temp_directory_path() / "mrl-e2e-XXXXXX").string();
+        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        root = std::filesystem::canonical(templ);
+        std::filesystem::create_directories(root / "START");
+        std::filesystem::create_directories(root / "DATA");
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+bool contains(const std::vector<std::string>& rows, const std::string& text) {
+    for (const auto& r : rows)
+        if (r.find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
+    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const std::filesystem::path program = std::filesystem::path(MRL_BIN_DIR) / "mrlgraph";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(MRL_BIN_DIR) / "MRLGRAPH.HLP"))
+        << "the help file is built beside the program";
+
+    Folder f;
+    const std::filesystem::path exitFile = f.root / "exit-code";
+    // Drive C is the folder; the data directory has no scoring index, so a
+    // report's set-up ends at once and the menu comes back.
+    const std::string command = "cd " + testing::shellQuote((f.root / "START").string()) +
+                                " && env TERM=xterm-256color MRL_DRIVES=C=" + testing::shellQuote(f.root.string()) +
+                                " " + testing::shellQuote(program.string()) + " 'C:\\DATA'; echo $? > " +
+                                testing::shellQuote(exitFile.string()) + "; exec sleep 60";
+    TmuxSession tmux(command);
+
+    std::vector<std::string> screen;
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "MRL Graph -- Main Menu"); }, &screen))
+        << testing::joinScreen(screen);
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "Using Data Directory C:\\DATA"); }, &screen))
+        << testing::joinScreen(screen);
+    EXPECT_EQ(tmux.paneFlag("alternate_on"), "1");
+
+    // Rows as the teacher sees them (tmux drops trailing blanks).
+    EXPECT_NE(screen[0].find("╒"), std::string::npos) << screen[0];
+    EXPECT_NE(screen[1].find("│display Current grade average graphs"), std::string::npos) << screen[1];
+    EXPECT_NE(screen[2].find("│display Prior period grade average graphs"), std::string::npos) << screen[2];
+    EXPECT_NE(screen[3].find("│display Year-end grade average graphs"), std::string::npos) << screen[3];
+    EXPECT_NE(screen[4].find("Press ESCAPE to exit"), std::string::npos) << screen[4];
+    EXPECT_EQ(screen[7], std::string(40, ' ') + "╔" + [] {
+        std::string s;
+        for (int i = 0; i < 38; ++i) s += "═";
+        return s;
+    }() + "╗");
+    EXPECT_EQ(screen[8].find(std::string(40, ' ') + "║ Marklore -- Version 4.0 "), 0u) << screen[8];
+    EXPECT_TRUE(screen[8].ends_with("║")) << screen[8];
+    EXPECT_EQ(screen[23], std::string(20, ' ') + "F1  or  Left+Right Mouse Buttons  =  Help");
+    // "Using Data Directory C:\DATA" is 28 characters: it starts in column 27.
+    EXPECT_EQ(screen[24].find("Using Data Directory C:\\DATA"), 26u) << screen[24];
+
+    tmux.sendKeys("F1");
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "HELP Topic Index"); }, &screen))
+        << testing::joinScreen(screen);
+    tmux.sendKeys("Escape");
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return !contains(s, "HELP Topic Index") && contains(s, "Press ESCAPE to exit"); },
+                             &screen))
+        << testing::joinScreen(screen);
+    EXPECT_NE(screen[2].find("│display Prior period grade average graphs"), std::string::npos) << screen[2];
+
+    tmux.sendKeys("p");
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "MRL Graph -- Main Menu"); }, &screen))
+        << testing::joinScreen(screen);
+
+    tmux.sendKeys("Escape");
+    ASSERT_TRUE(tmux.waitFor([&](const auto&) { return !readFile(exitFile).empty(); }, &screen))
+        << "the program did not end:\n" << testing::joinScreen(screen);
+    EXPECT_EQ(readFile(exitFile), "0\n");
+    // The terminal is given back: normal screen, cursor shown, no mouse reporting.
+    EXPECT_EQ(tmux.paneFlag("alternate_on"), "0");
+    EXPECT_EQ(tmux.paneFlag("cursor_flag"), "1");
+    EXPECT_EQ(tmux.paneFlag("mouse_any_flag"), "0");
+    EXPECT_FALSE(contains(tmux.capture(), "MRL Graph -- Main Menu"));
+}
+
+}  // namespace
+}  // namespace mrl
