@@ -10,6 +10,7 @@ namespace mrl {
 
 namespace {
 
+constexpr int kMaxGridCells = 1000;
 constexpr std::array<int, 8> kPcToAnsi{0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr const char* kUpperHalf = "\xE2\x96\x80";  // U+2580
@@ -33,8 +34,10 @@ int ansiColour(const Framebuffer& frame, int index) {
 }
 
 std::string renderBlocks(const Framebuffer& frame, int cols, int rows) {
-    cols = std::max(cols, 1);
-    rows = std::max(rows, 1);
+    // A terminal reports at most 65535 cells a side; past any real screen
+    // the grid is cut, so a bogus size cannot ask for gigabytes.
+    cols = std::clamp(cols, 1, kMaxGridCells);
+    rows = std::clamp(rows, 1, kMaxGridCells);
     const Framebuffer halves = reduceLit(frame, cols, rows * 2);
     std::string out;
     out.reserve(static_cast<std::size_t>(cols * rows) * 4 + static_cast<std::size_t>(rows) * 12);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/term/graphics_output.h"
@@ -113,7 +114,14 @@ GraphicsSettings graphicsSettingsFromEnvironment() {
     GraphicsSettings s;
     if (const char* v = std::getenv("MRL_GRAPHICS")) s.graphics = v;
     if (const char* v = std::getenv("TMUX")) s.insideTmux = *v != '\0';
-    if (const char* v = std::getenv("MRL_SNAPSHOT_DIR")) s.snapshotDir = v;
+    // Made absolute now: the program later changes its current directory to
+    // the data directory, where a relative folder would land among the
+    // teacher's files.
+    if (const char* v = std::getenv("MRL_SNAPSHOT_DIR"); v != nullptr && *v != '\0') {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(v, error);
+        s.snapshotDir = error ? std::string(v) : absolute.string();
+    }
     return s;
 }
 

@@ -53,6 +53,8 @@ struct GraphicsSettings {
     bool insideTmux = false;  // TMUX is set: tmux shows no pixels
     std::string snapshotDir;  // MRL_SNAPSHOT_DIR, empty: no snapshots
 };
+// Read at start-up, before the current directory changes: a relative
+// MRL_SNAPSHOT_DIR is taken from the start-up directory.
 GraphicsSettings graphicsSettingsFromEnvironment();
 
 // The override wins; inside tmux blocks; otherwise the terminal is asked on

@@ -92,6 +92,13 @@ TEST(Blocks, CellHalvesTakeTheirOwnColours) {
     EXPECT_EQ(screen.fg(1, 0), 3);  // brown is ANSI yellow
 }
 
+TEST(Blocks, BogusTerminalSizeIsCut) {
+    // A pty can claim 65535 x 65535 cells; the picture stays bounded.
+    const std::string out = renderBlocks(test::patternFrame(64, 48), 65535, 65535);
+    EXPECT_LT(out.size(), 50'000'000u);
+    EXPECT_FALSE(renderBlocks(test::patternFrame(64, 48), -5, 0).empty());
+}
+
 TEST(Blocks, PcColoursMapToAnsi) {
     Framebuffer frame(1, 1);
     const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};

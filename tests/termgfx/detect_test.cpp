@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/term/graphics_output.h"
 
 namespace mrl {
@@ -106,6 +111,61 @@ TEST(GraphicsDetect, OverrideAndTmuxAskNothing) {
     }
     FakeTerminal sixel("\x1b[?62;4c");
     EXPECT_EQ(sixel.choose({"bogus", false, ""}), GraphicsProtocol::Sixel);  // unknown value: asked as usual
+}
+
+}  // namespace
+}  // namespace mrl
+
+namespace mrl {
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->had)
+                ::setenv(it->name.c_str(), it->value.c_str(), 1);
+            else
+                ::unsetenv(it->name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+TEST(GraphicsDetect, SettingsFromTheEnvironment) {
+    ScopedEnvironment env;
+    env.set("MRL_GRAPHICS", "sixel");
+    env.set("TMUX", "/tmp/tmux-0/default,1,0");
+    env.set("MRL_SNAPSHOT_DIR", "shots/run");
+    GraphicsSettings s = graphicsSettingsFromEnvironment();
+    EXPECT_EQ(s.graphics, "sixel");
+    EXPECT_TRUE(s.insideTmux);
+    // Relative folders are fixed at start-up, before the data directory becomes current.
+    EXPECT_EQ(std::filesystem::path(s.snapshotDir), std::filesystem::current_path() / "shots/run");
+
+    env.set("MRL_GRAPHICS", nullptr);
+    env.set("TMUX", "");
+    env.set("MRL_SNAPSHOT_DIR", nullptr);
+    s = graphicsSettingsFromEnvironment();
+    EXPECT_EQ(s.graphics, "");
+    EXPECT_FALSE(s.insideTmux);
+    EXPECT_EQ(s.snapshotDir, "");
 }
 
 }  // namespace
