@@ -84,7 +84,6 @@ void TerminalRenderer::render(const TextScreen& screen, const MousePointer& poin
         for (int col = 1; col <= kW; ++col) {
             const std::size_t i = indexOf(col, row);
             if (!full && frame[i] == shown_[i]) continue;
-            hideCursor(out);
             putCell(frame, col, row, out);
             shown_[i] = frame[i];
         }

@@ -25,6 +25,7 @@ public:
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         callbacks_.settermprop = &EmulatedTerminal::onProp;
+        callbacks_.bell = &EmulatedTerminal::onBell;
         vterm_screen_set_callbacks(screen_, &callbacks_, this);
         vterm_screen_enable_altscreen(screen_, 1);
         vterm_screen_reset(screen_, 1);
@@ -82,6 +83,8 @@ public:
     [[nodiscard]] bool cursorVisible() const { return cursorVisible_; }
     [[nodiscard]] bool altScreen() const { return altScreen_; }
     [[nodiscard]] int cursorShape() const { return cursorShape_; }
+    [[nodiscard]] int mouseMode() const { return mouseMode_; }
+    [[nodiscard]] int bells() const { return bells_; }
 
 private:
     static int onProp(VTermProp prop, VTermValue* val, void* user) {
@@ -89,6 +92,11 @@ private:
         if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = val->boolean != 0;
         if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = val->boolean != 0;
         if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape_ = val->number;
+        if (prop == VTERM_PROP_MOUSE) self->mouseMode_ = val->number;
+        return 1;
+    }
+    static int onBell(void* user) {
+        ++static_cast<EmulatedTerminal*>(user)->bells_;
         return 1;
     }
 
@@ -99,6 +107,8 @@ private:
     bool cursorVisible_ = true;
     bool altScreen_ = false;
     int cursorShape_ = 0;
+    int mouseMode_ = 0;
+    int bells_ = 0;
 };
 
 }  // namespace mrl::test
