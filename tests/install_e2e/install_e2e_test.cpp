@@ -53,7 +53,7 @@ struct InstallRun {
         const char* archives[] = {"MRL.LZH", "MRLGRAPH.LZH", "MRLINFO.LZH", "MRL2DIFF.LZH", "MRLDOC.LZH"};
         for (std::size_t i = 0; i < 5; ++i) {
             if (i < beforeArchive.size() && !beforeArchive[i].empty()) answer({beforeArchive[i]}, "");
-            answer({std::string("Extracting ") + archives[i], "Extracted:", "OK to continue?"}, "");
+            answer({std::string("Extracting ") + archives[i], "OK to continue?"}, "");
         }
     }
     std::string exitCode() {
