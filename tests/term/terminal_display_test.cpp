@@ -281,6 +281,34 @@ TEST(TerminalDisplay, BellRingsTheTerminal) {
     EXPECT_EQ(rig.term.bells(), 1);
 }
 
+TEST(TerminalDisplay, WindowChangeSignalRedrawsAtTheNextRead) {
+    PtyRig rig;
+    TerminalOptions o = testOptions();
+    o.handleSignals = true;
+    {
+        TerminalDisplay display(rig.slave(), rig.slave(), o);
+        TextScreen s;
+        s.write(5, 5, "roster", 0x1E);
+        display.showText(s, MousePointer{});
+        rig.sync();
+        rig.resize(70, 25);
+        ::raise(SIGWINCH);
+        rig.type("k");
+        EXPECT_EQ(display.readEvent().key, keys::ch('k'));
+        rig.sync();
+        EXPECT_EQ(rig.term.rowText(1).substr(0, 11), "Please make");
+        rig.resize(80, 25);
+        ::raise(SIGWINCH);
+        rig.type("m");
+        EXPECT_EQ(display.readEvent().key, keys::ch('m'));
+        rig.sync();
+        EXPECT_EQ(rig.term.rowText(5).substr(4, 6), "roster");
+    }
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);  // the handlers went with the display
+}
+
 TEST(TerminalDisplay, EndingSignalRestoresTheTerminal) {
     int master = -1, slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
