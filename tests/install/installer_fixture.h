@@ -93,6 +93,14 @@ struct InstallerFixture {
                 }
         return count;
     }
+    // The first wait whose screen holds the text; -1 when none does.
+    [[nodiscard]] int firstWaitShowing(std::string_view text) const {
+        const auto& waits = display.textWaits();
+        for (std::size_t i = 0; i < waits.size(); ++i)
+            for (int r = 1; r <= TextScreen::kHeight; ++r)
+                if (waits[i].rowText(r).find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    }
     [[nodiscard]] bool onFinalScreen(std::string_view text) const {
         for (int r = 1; r <= TextScreen::kHeight; ++r)
             if (ctx->screen().rowText(r).find(text) != std::string::npos) return true;

@@ -157,6 +157,17 @@ TEST(Installer, SpaceTestLinesAndTheExactThreshold) {
     EXPECT_EQ(shortOne.finalRow(9), "Approximately 900K of free disk space is needed.");
     EXPECT_EQ(shortOne.finalRow(11), "Make the necessary space available, then re-run the INSTALL program.");
 
+    // The removal has run by then: nothing is undone.
+    InstallerFixture afterRemoval;
+    afterRemoval.tmp.file("hd/MRL/MRL.DOC", "old guide");
+    afterRemoval.dos->free[4] = 899999;
+    afterRemoval.display.keys(kOk + "d\r" + "mrl\r" + kOk + kOk);
+    afterRemoval.start();
+    EXPECT_TRUE(afterRemoval.shown("Do you wish to continue?"));
+    EXPECT_FALSE(fs::exists(afterRemoval.hd / "MRL/MRL.DOC"));
+    EXPECT_EQ(afterRemoval.finalRow(9), "Approximately 900K of free disk space is needed.");
+    EXPECT_TRUE(afterRemoval.dos->runs.empty());
+
     InstallerFixture exact;
     exact.dos->free[4] = 900000;
     exact.display.keys(kOk + "d\r" + "mrl\r" + kOk + kOk + kFiveOks);
@@ -331,7 +342,9 @@ TEST(Installer, RemovalIsPendingAgainWhenTheTargetQuestionsStartOver) {
     f.tmp.file("hd/MRL/MRL.DOC", "old guide");
     f.display.keys(kOk + "a\r" + "sub\r" + kOk + "n" + "d\r" + "mrl\r" + kOk + kOk + kFiveOks);
     f.start();
-    EXPECT_TRUE(f.shown("Put blank diskette #1 in drive A:"));
+    int notice = f.firstWaitShowing("Put blank diskette #1 in drive A:");
+    EXPECT_GE(notice, 0);
+    EXPECT_LT(notice, f.firstWaitShowing("Path \"A:\\SUB\" not found")) << "the notice comes before the directory test";
     EXPECT_TRUE(f.shown("Do you wish to continue?"));
     EXPECT_EQ(f.run.targetDrive, 'D');
     EXPECT_FALSE(fs::exists(f.hd / "MRL/MRL.DOC"));
