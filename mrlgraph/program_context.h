@@ -1,25 +1,26 @@
 #pragma once
 // Everything one run of the graph program owns: the console over its
 // display, the shell state, the printer port, and the state of every
-// subsystem. A test builds one over a HeadlessDisplay and runs a whole
-// program in-process.
+// subsystem, wired so that the menu's three entries run the reports. A test
+// builds one over a HeadlessDisplay and runs a whole program in-process.
 #include <string>
 #include <vector>
 
 #include "classdata/class_data.h"
+#include "graph/chart_presenter.h"
 #include "graph/graph_state.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/printer/printer_port.h"
 #include "platform/term/display.h"
+#include "reports/report_context.h"
 #include "shell/main_program.h"
 #include "shell/shell_context.h"
 
 namespace mrl {
 
 struct ProgramContext {
-    ProgramContext(Display& display, Dos& dos, Bios& bios, PrinterPort& lpt1Port, GraphicsOptions graphics = {})
-        : console(display), shell(console, dos, bios), lpt1(lpt1Port), graph(std::move(graphics)) {}
+    ProgramContext(Display& display, Dos& dos, Bios& bios, PrinterPort& lpt1Port, GraphicsOptions graphics = {});
     ProgramContext(const ProgramContext&) = delete;
     ProgramContext& operator=(const ProgramContext&) = delete;
 
@@ -28,7 +29,12 @@ struct ProgramContext {
     PrinterPort& lpt1;
     ClassData classData;
     GraphState graph;
-    // The menu's three reports; an empty entry returns to the menu at once.
+    GraphContext graphContext;
+    KernelChartPresenter charts;
+    ReportState reportState;
+    ReportContext reportContext;
+    // The menu's three reports (a test may put its own in; an empty entry
+    // returns to the menu at once).
     ReportEntries reports;
 };
 
