@@ -32,7 +32,7 @@ public:
     Installer(ShellContext& ctx, InstallerRun& run) : ctx_(ctx), run_(run) {}
 
     void run() {
-        if (!introduction() || !distributionPresent() ) return;
+        if (!introduction() || !distributionPresent()) return;
         targetExplanation();
         if (!chooseTarget() || !removal()) return;
         pause();
@@ -201,8 +201,8 @@ private:
 
 int runInstaller(ShellContext& ctx, const std::vector<std::string>& args, InstallerRun& run) {
     ReadCommandLine(ctx, args);
-    run = InstallerRun{};
-    run.erasePending = true;
+    run = InstallerRun{};  // the removal is pending from the start
+    // Every file test and archiver run is made from the installer's own folder.
     ctx.dos.changeDirectory(ctx.settings.programDirectory.str());
     Installer(ctx, run).run();
     ctx.screen().gotoXY(1, 24);
