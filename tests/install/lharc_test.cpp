@@ -91,6 +91,16 @@ TEST(Lharc, RefusesEveryEntryOutsideTheTarget) {
     EXPECT_EQ(refusals, 6u) << result.output;
 }
 
+TEST(Lharc, DoesNotFollowALinkOutOfTheTarget) {
+    LharcRun r;
+    fs::path outside = r.tmp.dir("outside");
+    fs::create_directory_symlink(outside, r.target / "LINK");
+    r.writeArchive("MRL.LZH", {{"LINK\\X.TXT", "x"}, {"link/Y.TXT", "y"}});
+    auto result = r.run("MRL.LZH");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_TRUE(listing(outside).empty()) << result.output;
+}
+
 TEST(Lharc, DamagedOrForeignFilesExtractNothing) {
     std::string good = lh0Archive({{"A.TXT", "first file"}, {"B.TXT", "second file"}});
     std::string badCrc = good;
