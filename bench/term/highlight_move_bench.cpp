@@ -1,5 +1,6 @@
 // The cost of the commonest screen update: a menu highlight bar of 43 cells
-// moving one row, after a full first frame. Reports the bytes sent per move.
+// moving one row (two rows change), and one row of 43 cells changing
+// attribute, after a full first frame. Reports the bytes sent per update.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,6 +48,27 @@ void BM_HighlightMove(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_HighlightMove)->Arg(0)->Arg(1)->ArgName("mono");
+
+// One row of 43 cells changing attribute and back, alternately.
+void BM_RowAttributeChange(benchmark::State& state) {
+    TerminalRenderer renderer(false);
+    TextScreen s = menuScreen();
+    std::string out;
+    renderer.render(s, MousePointer{}, TerminalSize{}, out);
+    bool lit = false;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        lit = !lit;
+        highlightRow(s, 3, lit ? 0x70 : 0x1F);
+        out.clear();
+        renderer.render(s, MousePointer{}, TerminalSize{}, out);
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes_per_change"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RowAttributeChange);
 
 void BM_FullFrame(benchmark::State& state) {
     TerminalRenderer renderer(false);

@@ -1,5 +1,6 @@
 #include "platform/term/terminal_display.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>

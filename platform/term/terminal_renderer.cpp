@@ -67,9 +67,7 @@ void TerminalRenderer::render(const TextScreen& screen, const MousePointer& poin
         invalidate();
     }
 
-    std::vector<Cell> frame(static_cast<std::size_t>(kW * kH));
-    for (int row = 1; row <= kH; ++row)
-        for (int col = 1; col <= kW; ++col) frame[indexOf(col, row)] = screen.at(col, row);
+    std::vector<Cell> frame = screen.save();  // row by row, as indexOf counts
     if (pointer.visible && pointer.col >= 1 && pointer.col <= kW && pointer.row >= 1 && pointer.row <= kH)
         frame[indexOf(pointer.col, pointer.row)] = Cell{pointer.ch, pointer.attr};
 
