@@ -85,8 +85,17 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
     tmux.sendKeys("F1");
     ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "HELP Topic Index"); }, &screen))
         << testing::joinScreen(screen);
+    // S moves to "Starting MRL Graph", Enter opens it, PgDn pages it.
+    tmux.sendKeys("S Enter");
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, " Starting MRL Graph ") && contains(s, "PgDn"); },
+                             &screen))
+        << testing::joinScreen(screen);
+    const std::vector<std::string> firstPage = screen;
+    tmux.sendKeys("PgDn");
+    ASSERT_TRUE(tmux.waitFor([&](const auto& s) { return s != firstPage && contains(s, "PgUp"); }, &screen))
+        << testing::joinScreen(screen);
     tmux.sendKeys("Escape");
-    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return !contains(s, "HELP Topic Index") && contains(s, "Press ESCAPE to exit"); },
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return !contains(s, "Starting MRL Graph") && contains(s, "Press ESCAPE to exit"); },
                              &screen))
         << testing::joinScreen(screen);
     EXPECT_NE(screen[2].find("│display Prior period grade average graphs"), std::string::npos) << screen[2];
