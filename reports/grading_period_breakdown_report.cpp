@@ -44,7 +44,9 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
 
     NextPeriodRecord(reading, classStart);
     while (!reading.readingDone) {
-        int p = LetterPositionOfScore(ctx.classData.scale, reading.currentRecord.periodGrade);
+        // Student records ahead of the first class-start record belong to no
+        // class; counting them would chart them before the graphics start.
+        int p = firstClass ? 0 : LetterPositionOfScore(ctx.classData.scale, reading.currentRecord.periodGrade);
         if (p > 0) chart.counts[p] = static_cast<std::int16_t>(chart.counts[p] + 1);
         NextPeriodRecord(reading, classStart);
     }

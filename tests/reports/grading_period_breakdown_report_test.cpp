@@ -88,6 +88,59 @@ TEST_F(BreakdownReport, MissingFileIsReportedAndNothingIsDrawn) {
     EXPECT_GE(display.bells(), 1);
 }
 
+TEST_F(BreakdownReport, StudentsBeforeTheFirstClassBelongToNoChart) {
+    // Student records ahead of the first class-start record belong to no
+    // class: they are in no chart, and no chart is drawn before the graphics
+    // have started.
+    auto orphans = [](int n) {
+        datafiles::Bytes bytes;
+        for (int i = 0; i < n; ++i) {
+            datafiles::Bytes r(44, 0);
+            r[0] = ' ';
+            r[1] = 3;
+            r[2] = 'A';
+            r[3] = 'n';
+            r[4] = 'n';
+            r[22] = 95;  // the period grade, low byte first
+            bytes.insert(bytes.end(), r.begin(), r.end());
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        datafiles::Bytes image;
+        std::vector<std::string> titles;
+        std::vector<std::vector<int>> counts;
+    };
+    datafiles::Bytes withClass = orphans(2);
+    auto math = datafiles::periodSummaryImage({{"MATH", "2", {{"Bo", 85}}}});
+    withClass.insert(withClass.end(), math.begin(), math.end());
+    const std::vector<Case> cases = {
+        {"students only", orphans(3), {}, {}},
+        {"students, then a class",
+         withClass,
+         {"Subject:  MATH  Period:  2", "Overall Summary"},
+         {{0, 1, 0, 0, 0}, {0, 1, 0, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoringIndex({});
+        datafiles::writeBytes(dir / "YearEnd.!04", c.image);
+        charts = RecordingChartPresenter{};
+        display.keys("n").keys("4\r");
+        GradingPeriodBreakdownReport(*report);
+        std::vector<std::string> titles;
+        std::vector<std::vector<int>> counts;
+        for (const auto& chartInput : charts.charts) {
+            titles.push_back(chartInput.title.str());
+            counts.push_back(firstFive(chartInput.counts));
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(charts.starts, c.titles.empty() ? 0 : 1);
+    }
+}
+
 TEST_F(BreakdownReport, PeriodPromptRefusesOutOfRangeAndEscapeEndsTheReport) {
     scoringIndex({});
     summary(1, {{"MATH", "2", {{"Ann", 95}}}});
