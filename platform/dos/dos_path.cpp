@@ -9,6 +9,15 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool isValidName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        auto code = static_cast<unsigned char>(c);
+        if (code < 32 || std::string_view("\":*<>?|").find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
 std::optional<char> driveOf(std::string_view path) {
     if (path.size() >= 2 && path[1] == ':') {
         char d = upperAscii(path[0]);

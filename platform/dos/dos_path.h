@@ -14,6 +14,13 @@ constexpr bool isSeparator(char c) { return c == '\\' || c == '/'; }
 constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// Whether DOS takes the text as one file or directory name: not empty, and
+// without the characters it never allows in a name (control characters,
+// the drive colon, the wildcards and the quote, redirection and pipe
+// characters). Names longer than 8.3 and the other punctuation a host name
+// may hold are allowed.
+bool isValidName(std::string_view name);
+
 // The drive letter (upper case) of a path that starts with "X:".
 std::optional<char> driveOf(std::string_view path);
 

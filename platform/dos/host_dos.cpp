@@ -117,6 +117,9 @@ std::optional<HostDos::Resolved> HostDos::resolve(const std::string& path) {
     auto dir = drives_.hostDirectory(drive);
     if (!dir) return std::nullopt;
     auto expanded = dospath::expandWith(path, currentDrive_, currentDirs_[drive]);
+    // A name DOS would refuse names nothing, even when the host has an entry of that name.
+    for (const auto& name : expanded.names)
+        if (!dospath::isValidName(name)) return std::nullopt;
     Resolved r{drive, *dir, {}};
     bool found = true;
     for (const auto& name : expanded.names) {

@@ -162,6 +162,34 @@ TEST_F(HostDosTest, MakeDirectoryNeedsItsParent) {
     EXPECT_EQ(dos->makeDirectory("D:\\"), doserr::AccessDenied);
 }
 
+// A name with a character DOS never takes in a file name (the drive colon,
+// wildcards, redirection and quote characters, control characters) names
+// nothing: it cannot be made, and a host entry that has one is not found.
+TEST_F(HostDosTest, NamesWithCharactersDosRefusesNameNothing) {
+    const char* refused[] = {"D:\\C:",   "D:\\C:\\MRL", "D:\\MRL?", "D:\\*",    "D:\\A|B",
+                             "D:\\A\"B", "D:\\A<B",      "D:\\A>B",  "D:\\A\tB", "D:\\A\x01"};
+    for (const char* path : refused) {
+        EXPECT_EQ(dos->makeDirectory(path), doserr::PathNotFound) << path;
+        EXPECT_FALSE(dos->directoryExists(path)) << path;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(tree.root() / "d"));
+
+    tree.dir("d/C:");
+    tree.file("d/C:/MRL.DOC");
+    tree.file("d/A?B");
+    EXPECT_FALSE(dos->directoryExists("D:\\C:"));
+    EXPECT_FALSE(dos->fileExists("D:\\C:\\MRL.DOC"));
+    EXPECT_FALSE(dos->fileExists("D:\\A?B"));
+    EXPECT_FALSE(dos->changeDirectory("D:\\C:"));
+    EXPECT_EQ(dos->erase("D:\\C:\\MRL.DOC"), doserr::PathNotFound);
+    EXPECT_TRUE(std::filesystem::exists(tree.root() / "d/C:/MRL.DOC"));
+    SearchRec rec;
+    EXPECT_EQ(dos->findFirst("D:\\C:\\*.*", attr::Any, rec), doserr::PathNotFound);
+    // Every other character the host allows stays usable.
+    EXPECT_EQ(dos->makeDirectory("D:\\MY+OLD;1,[A]=B"), doserr::Ok);
+    EXPECT_TRUE(dos->directoryExists("D:\\my+old;1,[a]=b"));
+}
+
 TEST_F(HostDosTest, SearchAppliesTheAttributeMask) {
     tree.file("d/MRLGRAPH.EXE");
     tree.readOnlyFile("d/MRLOLD.EXE");

@@ -271,13 +271,19 @@ TEST(Installer, NoToTheCreationAsksAgainFromTheCurrentDrive) {
 }
 
 TEST(Installer, DirectoryTypedWithADriveCannotBeCreated) {
-    InstallerFixture f;
-    f.display.keys(kOk + "d\r" + "c:\\mrl\r" + kOk + kOk + "\x1b");
-    f.start();
-    EXPECT_TRUE(f.shown("Path \"D:\\C:\\MRL\" not found"));
-    EXPECT_TRUE(f.shown("Cannot create path \"D:\\C:\\MRL\""));
-    EXPECT_GE(f.waitsShowing("Drive (A to Z) for MRL installation?"), 2) << "the target questions start over";
-    EXPECT_EQ(f.display.bells(), 1);
+    struct Case {
+        std::string typed, path;
+    } cases[] = {{"c:\\mrl", "D:\\C:\\MRL"}, {"c:", "D:\\C:"}, {"c:\\", "D:\\C:"}};
+    for (const auto& c : cases) {
+        InstallerFixture f;
+        f.display.keys(kOk + "d\r" + c.typed + "\r" + kOk + kOk + "\x1b");
+        f.start();
+        EXPECT_TRUE(f.shown("Path \"" + c.path + "\" not found")) << c.typed;
+        EXPECT_TRUE(f.shown("Cannot create path \"" + c.path + "\"")) << c.typed;
+        EXPECT_GE(f.waitsShowing("Drive (A to Z) for MRL installation?"), 2) << "the target questions start over";
+        EXPECT_EQ(f.display.bells(), 1) << c.typed;
+        EXPECT_TRUE(fs::is_empty(f.hd)) << c.typed << ": no folder is made";
+    }
 }
 
 TEST(Installer, FloppyInstallationAsksForFourDiskettes) {
