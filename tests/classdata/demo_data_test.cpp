@@ -80,6 +80,7 @@ TEST(DemoData, EveryClassLoadsAndTheSummariesMatch) {
 TEST(DemoData, DescriptionErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"student Ann | 1 | 2\n", "line 1: a class line must come first"},
+        {"category TESTS | 50 | 1\n", "line 1: a class line must come first"},
         {"class A | S | 1 | G\n\nfrobnicate\n", "line 3: unknown line \"frobnicate\""},
         {"class A | S | 1 | G\nassignment T | X | 10\nstudent Ann | 5 6 | 80\n",
          "line 3: one score (or \"-\") per assignment"},

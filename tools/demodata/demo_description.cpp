@@ -124,8 +124,8 @@ private:
 
     void category(const std::vector<std::string>& f) {
         if (f.size() != 3 || f[2].size() != 1) fail("category NAME | weight | drops");
+        current();  // before the slot is looked up: there is none without a class
         auto& categories = demo_.index.slots.at(demo_.classes.size() - 1).categories;
-        current();
         if (categories.size() == 12) fail("at most 12 categories");
         categories.push_back({f[0], number(f[1]), f[2][0]});
     }
