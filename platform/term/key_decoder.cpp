@@ -93,6 +93,14 @@ Key controlKey(std::uint8_t c) {
     }
 }
 
+// The kitty keyboard protocol gives the keypad's keys numbers of their own
+// (it must, for its keys to be told apart): KP_0 .. KP_SEPARATOR type these
+// characters, KP_LEFT .. KP_DELETE are the cursor block.
+constexpr char32_t kKittyKeypadFirst = 57399, kKittyKeypadNavFirst = 57417, kKittyKeypadLast = 57426;
+constexpr std::string_view kKittyKeypadText = "0123456789./*-+\r=,";
+constexpr std::array<Nav, 10> kKittyKeypadNav = {Nav::Left, Nav::Right, Nav::Up,  Nav::Down,   Nav::PgUp,
+                                                  Nav::PgDn, Nav::Home,  Nav::End, Nav::Insert, Nav::Delete};
+
 // Code page 437 character of a Unicode character from 0x80 up, if it has one.
 std::optional<std::uint8_t> cp437Of(char32_t cp) {
     using Entry = std::pair<char32_t, std::uint8_t>;
@@ -319,6 +327,12 @@ void KeyDecoder::csiKey(std::string_view params, char final) {
 }
 
 void KeyDecoder::codePointKey(char32_t cp, int mods) {
+    if (cp >= kKittyKeypadNavFirst && cp <= kKittyKeypadLast) {
+        emit(navKey(kKittyKeypadNav[static_cast<std::size_t>(cp - kKittyKeypadNavFirst)], mods));
+        return;
+    }
+    if (cp >= kKittyKeypadFirst && cp < kKittyKeypadNavFirst)
+        cp = static_cast<unsigned char>(kKittyKeypadText[static_cast<std::size_t>(cp - kKittyKeypadFirst)]);
     if (cp == 13) {
         emit((mods & kCtrl) ? keys::CtrlEnter : keys::Enter);
         return;

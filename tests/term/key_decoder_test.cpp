@@ -111,6 +111,14 @@ TEST(KeyDecoder, CompleteInputGivesPcKeys) {
         {"\x1b[97u\x1b[65;2u", {key(keys::ch('a')), key(keys::ch('A'))}},
         {"\x1b[120;3u\x1b[49;3u", {key(Key{0, 0x2D}), key(Key{0, 0x78})}},
         {"\x1b[49;5u", {}},  // Ctrl+1 gives nothing on the PC
+        // The kitty protocol's own numbers for the keypad: Enter (also with
+        // Ctrl, and with Num Lock's bit), the cursor block, the characters.
+        {"\x1b[57414u\x1b[57414;5u\x1b[57414;133u", {key(keys::Enter), key(keys::CtrlEnter), key(keys::CtrlEnter)}},
+        {"\x1b[57417u\x1b[57420u\x1b[57423;5u\x1b[57426u",
+         {key(keys::Left), key(keys::Down), key(Key{0, scan::CtrlHome}), key(keys::Delete)}},
+        {"\x1b[57399u\x1b[57408u\x1b[57409u\x1b[57413u\x1b[57416u",
+         {key(keys::ch('0')), key(keys::ch('9')), key(keys::ch('.')), key(keys::ch('+')), key(keys::ch(','))}},
+        {"\x1b[57427~\x1b[57428u\x1b[57441u", {}},  // keypad 5 without Num Lock, media and modifier keys
         // UTF-8 in, code page 437 out; characters it lacks are dropped.
         {"\xc3\xa9\xe2\x96\x91", {key(Key{0x82, 0}), key(Key{0xB0, 0})}},
         {"\xe2\x82\xac" "b", {key(keys::ch('b'))}},
