@@ -117,9 +117,6 @@ std::optional<HostDos::Resolved> HostDos::resolve(const std::string& path) {
     auto dir = drives_.hostDirectory(drive);
     if (!dir) return std::nullopt;
     auto expanded = dospath::expandWith(path, currentDrive_, currentDirs_[drive]);
-    // A name DOS would refuse names nothing, even when the host has an entry of that name.
-    for (const auto& name : expanded.names)
-        if (!dospath::isValidName(name)) return std::nullopt;
     Resolved r{drive, *dir, {}};
     bool found = true;
     for (const auto& name : expanded.names) {
@@ -157,6 +154,12 @@ std::optional<std::uint8_t> HostDos::attributes(const std::string& path) {
 }
 
 int HostDos::makeDirectory(const std::string& path) {
+    // DOS refuses a name with a character it never takes in a file name
+    // ("C:" typed as a directory, a wildcard), where the host would make one.
+    std::string_view names{path};
+    if (dospath::driveOf(names)) names.remove_prefix(2);
+    for (const auto& name : dospath::splitNames(names))
+        if (!dospath::isValidName(name)) return doserr::PathNotFound;
     auto r = resolve(path);
     if (!r) return doserr::PathNotFound;
     if (r->names.empty()) return doserr::AccessDenied;

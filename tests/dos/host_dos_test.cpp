@@ -163,31 +163,23 @@ TEST_F(HostDosTest, MakeDirectoryNeedsItsParent) {
 }
 
 // A name with a character DOS never takes in a file name (the drive colon,
-// wildcards, redirection and quote characters, control characters) names
-// nothing: it cannot be made, and a host entry that has one is not found.
-TEST_F(HostDosTest, NamesWithCharactersDosRefusesNameNothing) {
-    const char* refused[] = {"D:\\C:",   "D:\\C:\\MRL", "D:\\MRL?", "D:\\*",    "D:\\A|B",
-                             "D:\\A\"B", "D:\\A<B",      "D:\\A>B",  "D:\\A\tB", "D:\\A\x01"};
-    for (const char* path : refused) {
-        EXPECT_EQ(dos->makeDirectory(path), doserr::PathNotFound) << path;
-        EXPECT_FALSE(dos->directoryExists(path)) << path;
-    }
-    EXPECT_TRUE(std::filesystem::is_empty(tree.root() / "d"));
-
-    tree.dir("d/C:");
-    tree.file("d/C:/MRL.DOC");
-    tree.file("d/A?B");
-    EXPECT_FALSE(dos->directoryExists("D:\\C:"));
-    EXPECT_FALSE(dos->fileExists("D:\\C:\\MRL.DOC"));
-    EXPECT_FALSE(dos->fileExists("D:\\A?B"));
-    EXPECT_FALSE(dos->changeDirectory("D:\\C:"));
-    EXPECT_EQ(dos->erase("D:\\C:\\MRL.DOC"), doserr::PathNotFound);
-    EXPECT_TRUE(std::filesystem::exists(tree.root() / "d/C:/MRL.DOC"));
-    SearchRec rec;
-    EXPECT_EQ(dos->findFirst("D:\\C:\\*.*", attr::Any, rec), doserr::PathNotFound);
-    // Every other character the host allows stays usable.
+// wildcards, redirection and quote characters, control characters) cannot
+// be made, though the host would make it.
+TEST_F(HostDosTest, MakeDirectoryRefusesNamesDosRefuses) {
+    tree.dir("d/C:");  // made by some other host program
+    const char* refused[] = {"D:\\C:",     "D:\\C:\\MRL", "D:\\MRL?",  "D:\\*",   "D:\\A|B", "D:\\A\"B",
+                             "D:\\A<B",    "D:\\A>B",      "D:\\A\tB", "D:\\A\x01", "C::",      "C:\\.\\X:"};
+    for (const char* path : refused) EXPECT_EQ(dos->makeDirectory(path), doserr::PathNotFound) << path;
+    EXPECT_TRUE(std::filesystem::is_empty(tree.root() / "d/C:"));
+    EXPECT_FALSE(std::filesystem::exists(tree.root() / "c/X:"));
+    EXPECT_FALSE(std::filesystem::exists(tree.root() / "c/home/ann/:"));
+    // Every other character the host allows stays usable, and so do the
+    // current directory's names, whatever the host called them.
     EXPECT_EQ(dos->makeDirectory("D:\\MY+OLD;1,[A]=B"), doserr::Ok);
     EXPECT_TRUE(dos->directoryExists("D:\\my+old;1,[a]=b"));
+    ASSERT_TRUE(dos->changeDirectory("D:\\C:"));
+    EXPECT_EQ(dos->makeDirectory("NEW"), doserr::Ok);
+    EXPECT_TRUE(std::filesystem::is_directory(tree.root() / "d/C:/NEW"));
 }
 
 TEST_F(HostDosTest, SearchAppliesTheAttributeMask) {
