@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(GarbledData, EveryReportEndsNormally) {
-    // Each report guarded by a key script long enough for every message box it may show.
+    // Each report with the keys it asks for: the print question, and the period for the breakdown.
     struct Report {
         const char* name;
         void (*run)(ReportContext&);
