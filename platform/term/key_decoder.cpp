@@ -419,6 +419,7 @@ KeyDecoder::Parsed KeyDecoder::parseSs3(std::string_view s) {
         case 'R': emit(functionKey(3, mods)); break;
         case 'S': emit(functionKey(4, mods)); break;
         case 'M': emit(keys::Enter); break;  // keypad Enter
+        case 'E': break;                     // keypad 5 without Num Lock: no key on the PC
         case 'X': emit(keys::ch('=')); break;
         default:
             if (c >= 'j' && c <= 'y') {  // keypad characters in application mode

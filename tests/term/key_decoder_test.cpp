@@ -119,6 +119,7 @@ TEST(KeyDecoder, CompleteInputGivesPcKeys) {
         {"\x1b[57399u\x1b[57408u\x1b[57409u\x1b[57413u\x1b[57416u",
          {key(keys::ch('0')), key(keys::ch('9')), key(keys::ch('.')), key(keys::ch('+')), key(keys::ch(','))}},
         {"\x1b[57427~\x1b[57428u\x1b[57441u", {}},  // keypad 5 without Num Lock, media and modifier keys
+        {"\x1b[E\x1bOE\x1bO5E", {}},  // keypad 5 in cursor and application mode: no PC key, and not Escape
         // UTF-8 in, code page 437 out; characters it lacks are dropped.
         {"\xc3\xa9\xe2\x96\x91", {key(Key{0x82, 0}), key(Key{0xB0, 0})}},
         {"\xe2\x82\xac" "b", {key(keys::ch('b'))}},
