@@ -35,6 +35,8 @@ bool waitForPrinter(ShellContext& ctx) {
         }
         if (ErrorBoxKey(ctx, kPrinterNotReady) == keys::Escape) return false;
     }
+    // Once the printer is ready the hint about the message has nothing left to refer to.
+    if (told) ctx.screen().fill(1, kWayOutRow, TextScreen::kWidth, kWayOutRow, ' ', ctx.settings.textAttr);
     return true;
 }
 }  // namespace

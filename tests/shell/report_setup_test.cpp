@@ -154,7 +154,11 @@ TEST(ReportSetup, PrinterNotReadyUntilItIs) {
     EXPECT_EQ(r.mode(), 'E');
     EXPECT_EQ(r.display().bells(), 2);
     EXPECT_EQ(r.display().scriptLeft(), 0u);
-    EXPECT_TRUE(r.m.program->console.screen().rowText(16).starts_with("After the display"));
+    const TextScreen& s = r.m.program->console.screen();
+    EXPECT_TRUE(s.rowText(16).starts_with("After the display"));
+    // The hint about the message goes with the message.
+    EXPECT_EQ(s.rowText(15), std::string(80, ' '));
+    EXPECT_EQ(s.at(1, 15).attr, 0x1E);
 }
 
 TEST(ReportSetup, EscapeAtTheNotReadyBoxGoesOnWithoutPrinting) {
