@@ -68,8 +68,12 @@ void ReadCommandLine(ShellContext& ctx, const std::vector<std::string>& args) {
 
     s.dataDirectory = s.startDirectory.view();
     if (havePending) {
-        const CountedString<79> candidate(NormaliseDirectory(dos, pending));
-        if (dos.directoryExists(candidate.str())) s.dataDirectory = candidate;
+        // A full name longer than the setting holds would be kept cut, and the
+        // cut name is another directory (or none): it is passed over like a
+        // name of no directory.
+        const std::string candidate = NormaliseDirectory(dos, pending);
+        if (candidate.size() <= decltype(s.dataDirectory)::capacity && dos.directoryExists(candidate))
+            s.dataDirectory = candidate;
     }
 
     // A failure to change is not reported: the status line shows the directory in use.

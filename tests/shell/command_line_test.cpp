@@ -137,5 +137,26 @@ TEST(CommandLine, LongDirectoriesAreCutTo79Characters) {
     EXPECT_EQ(m.shell().settings.dataDirectory.size(), 79u);
 }
 
+TEST(CommandLine, DataDirectoryTooLongForTheSettingIsPassedOver) {
+    // C:\ and 76 letters make 79 characters: that directory fits; its
+    // subdirectory B does not, and cut to 79 it would name its parent.
+    const std::string fits(76, 'L');
+    struct Case {
+        std::string arg, dataDirectory;
+    } cases[] = {
+        {"C:\\" + fits, "C:\\" + fits},
+        {"C:\\" + fits + "\\B", "C:\\START"},
+        {"C:\\" + fits + "\\B\\", "C:\\START"},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        m.tmp.dir(fits + "/B");
+        m.start();
+        ReadCommandLine(m.shell(), {c.arg});
+        EXPECT_EQ(m.shell().settings.dataDirectory.str(), c.dataDirectory) << c.arg;
+        EXPECT_EQ(m.currentDirectory(), c.dataDirectory) << c.arg;
+    }
+}
+
 }  // namespace
 }  // namespace mrl
