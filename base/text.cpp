@@ -118,9 +118,6 @@ std::optional<std::int32_t> parseNumber(std::string_view text) {
         if (value > 0x100000000LL) return std::nullopt;
     }
     if (negative) value = -value;
-    // Hexadecimal numbers name the 32-bit pattern: $FFFFFFFF is -1.
-    if (base == 16 && value > INT32_MAX && value <= static_cast<std::int64_t>(UINT32_MAX))
-        value -= 0x100000000LL;
     if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(value);
 }

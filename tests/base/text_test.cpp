@@ -12,7 +12,7 @@ TEST(NumberConversion, AcceptsAndRefuses) {
     };
     const Case cases[] = {
         {"7", 7},         {"  13 ", 13},        {"-5", -5},         {"+8", 8},           {"$1F", 31},
-        {"$ff", 255},     {"$FFFFFFFF", -1},    {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+        {"$ff", 255},     {"$FFFFFFFF", std::nullopt}, {"-$10", -16}, {"$7FFFFFFF", 2147483647},    {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
         {"2147483648", std::nullopt},           {"", std::nullopt}, {"x", std::nullopt}, {"1 2", std::nullopt},
         {"-", std::nullopt}, {"$", std::nullopt}, {"12a", std::nullopt},
     };
