@@ -46,10 +46,7 @@ void CurrentGradeAverageReport(ReportContext& ctx) {
                            : unreadableClassTitle(data.slots[static_cast<std::size_t>(slot)].fileName);
         ctx.charts.drawChart(chart);
     }
-    chart.counts = overall;
-    chart.largest = overall.largest();
-    chart.title = "Overall Summary";
-    chart.tickStep = 10;
+    SetOverallChart(chart, overall);
     ctx.charts.drawChart(chart);
     ctx.charts.closeGraphics();
 }

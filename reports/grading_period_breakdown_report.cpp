@@ -55,10 +55,7 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
     if (chart.largest > 0) ctx.charts.drawChart(chart);
     AddTally(overall, chart.counts);
 
-    chart.counts = overall;
-    chart.largest = overall.largest();
-    chart.title = "Overall Summary";
-    chart.tickStep = 10;
+    SetOverallChart(chart, overall);
     if (chart.largest > 0) ctx.charts.drawChart(chart);
 
     ctx.charts.closeGraphics();

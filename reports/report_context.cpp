@@ -26,4 +26,11 @@ void AddTally(LetterTally& to, const LetterTally& from) {
     for (int p = 1; p <= 13; ++p) to[p] = static_cast<std::int16_t>(to[p] + from[p]);
 }
 
+void SetOverallChart(ChartInput& chart, const LetterTally& overall) {
+    chart.counts = overall;
+    chart.largest = overall.largest();
+    chart.title = "Overall Summary";
+    chart.tickStep = 10;
+}
+
 }  // namespace mrl

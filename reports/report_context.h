@@ -41,6 +41,10 @@ std::string ClassChartTitle(std::string_view subject, std::string_view period);
 // Adds every counter of `from` to `to`.
 void AddTally(LetterTally& to, const LetterTally& from);
 
+// Fills the chart input for the summary of all classes: the overall tally,
+// its largest counter, "Overall Summary" and ticks every 10.
+void SetOverallChart(ChartInput& chart, const LetterTally& overall);
+
 void CurrentGradeAverageReport(ReportContext& ctx);
 void GradingPeriodBreakdownReport(ReportContext& ctx);
 void YearToDateReport(ReportContext& ctx);

@@ -150,10 +150,7 @@ void YearToDateReport(ReportContext& ctx) {
     int status = sortRecords(kMaxSortRecords, YearSortRecord::kSize, feed, before, output);
     if (status != 0) sortingFailure(ctx, 1);
 
-    chart.counts = overall;
-    chart.largest = overall.largest();
-    chart.title = "Overall Summary";
-    chart.tickStep = 10;
+    SetOverallChart(chart, overall);
     ctx.charts.drawChart(chart);
     ctx.charts.closeGraphics();
 }
