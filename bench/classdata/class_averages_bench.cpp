@@ -3,12 +3,12 @@
 // current-average report computes them: per run, the scoring index loaded and
 // every class file read and averaged, by either grading method.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "classdata/class_averages.h"
 #include "classdata/scoring_index.h"
+#include "tests/support/temp_folder.h"
 #include "tools/datafiles/data_files.h"
 
 namespace {
@@ -18,9 +18,6 @@ namespace df = mrl::datafiles;
 class FullClasses {
 public:
     explicit FullClasses(const char* method) {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("mrl_bench_classdata_" + std::to_string(::getpid()) + "_" + method);
-        std::filesystem::create_directories(dir_);
         df::ScoringIndex index;
         for (int s = 0; s < 15; ++s) {
             df::ScoringSlot slot{"CLASS" + std::to_string(s), {}};
@@ -51,16 +48,11 @@ public:
         options.currentDirectory = dir_;
         dos_ = mrl::makeHostDos(options);
     }
-    ~FullClasses() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    FullClasses(const FullClasses&) = delete;
-    FullClasses& operator=(const FullClasses&) = delete;
     mrl::Dos& dos() { return *dos_; }
 
 private:
-    std::filesystem::path dir_;
+    mrl::testing::TempFolder folder_{"mrl-bench-classdata"};
+    std::filesystem::path dir_ = folder_.root();
     std::unique_ptr<mrl::Dos> dos_;
 };
 

@@ -1,7 +1,6 @@
 // The year-to-date report's walk over twelve summary files and its sort of
 // 4000 records, charts recorded instead of drawn (no key waits).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -9,15 +8,15 @@
 #include "platform/dos/host_dos.h"
 #include "platform/term/headless_display.h"
 #include "reports/report_context.h"
+#include "tests/support/temp_folder.h"
 #include "tools/datafiles/data_files.h"
 
 namespace mrl {
 namespace {
 
 void YearToDate4000Records(benchmark::State& st) {
-    std::string templ = (std::filesystem::temp_directory_path() / "mrl-bench-XXXXXX").string();
-    if (::mkdtemp(templ.data()) == nullptr) return;
-    std::filesystem::path dir = templ;
+    testing::TempFolder folder{"mrl-bench"};
+    const std::filesystem::path dir = folder.root();
     datafiles::ScoringIndex index;
     for (int c = 0; c < 5; ++c) index.slots.push_back({"CLASS" + std::to_string(c), {{"TESTS", 100}}});
     datafiles::writeScoringIndex(dir / "Scoring.!!!", index);
@@ -57,7 +56,6 @@ void YearToDate4000Records(benchmark::State& st) {
         benchmark::DoNotOptimize(charts.charts.data());
     }
     st.counters["charts"] = static_cast<double>(charts.charts.size());
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(YearToDate4000Records)->Unit(benchmark::kMillisecond);
 

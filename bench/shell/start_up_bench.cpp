@@ -2,11 +2,8 @@
 // menu (help file read, banner, menu, status line), run in-process over the
 // headless display; the run ends with Escape at the menu.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "mrlgraph/program_context.h"
@@ -15,6 +12,7 @@
 #include "platform/printer/lpt_port.h"
 #include "platform/term/headless_display.h"
 #include "platform/toolkit/help_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,25 +21,18 @@ using namespace mrl;
 // C:\START to start in, C:\PROG with the program file and a help file of
 // 30 topics of 60 lines each (about the size of the real one).
 struct Folder {
-    std::filesystem::path root;
+    mrl::testing::TempFolder tmp{"mrl-bench-shell"};
+    const std::filesystem::path root = tmp.root();
     Folder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "mrl-bench-shell-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        root = templ;
-        std::filesystem::create_directories(root / "START");
-        std::filesystem::create_directories(root / "PROG");
-        std::ofstream(root / "PROG" / "MRLGRAPH") << "";
+        tmp.dir("START");
+        tmp.file("PROG/MRLGRAPH", "");
         tk::HelpDocument doc;
         for (int t = 0; t < 30; ++t) {
             tk::HelpTopic topic{"Topic " + std::to_string(t), {}};
             for (int l = 0; l < 60; ++l) topic.lines.push_back({"A line of help text about the reports " + std::to_string(l), {}});
             doc.topics.push_back(topic);
         }
-        std::ofstream(root / "PROG" / "MRLGRAPH.HLP", std::ios::binary) << tk::encodeHelpFile(doc);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        tmp.file("PROG/MRLGRAPH.HLP", tk::encodeHelpFile(doc));
     }
 };
 

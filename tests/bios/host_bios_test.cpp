@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "platform/bios/fake_bios.h"
 #include "platform/bios/host_bios.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl {
 namespace {
@@ -14,21 +13,13 @@ constexpr std::uint8_t NotReady = printerStatus::TimeOut | printerStatus::IoErro
 
 class HostBiosTest : public ::testing::Test {
 protected:
-    HostBiosTest() {
-        std::string templ = (std::filesystem::temp_directory_path() / "mrl-bios-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir = templ;
-    }
-    ~HostBiosTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     HostBios bios(std::array<std::string, 3> ports) {
         LptSettings s{ports, dir};
         if (s.ports[0].empty()) s.ports[0] = "LPT1.PRN";
         return HostBios(s);
     }
-    std::filesystem::path dir;
+    testing::TempFolder folder{"mrl-bios"};
+    const std::filesystem::path dir = folder.root();
 };
 
 TEST_F(HostBiosTest, TheEquipmentWordCountsThePortsThatAreSet) {

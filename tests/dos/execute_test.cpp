@@ -3,12 +3,12 @@
 
 #include "platform/dos/child_program.h"
 #include "platform/dos/dos.h"
-#include "temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl {
 namespace {
 
-using testing::TempTree;
+using testing::TempFolder;
 
 // A child that prints its arguments, its folder and the drives it was given.
 constexpr const char* EchoScript =
@@ -33,7 +33,7 @@ protected:
         output.clear();
         return dos->execute(program, tail, [this](std::string_view s) { output += s; });
     }
-    TempTree tree;
+    TempFolder tree{"mrl-dos"};
     std::unique_ptr<Dos> dos;
     std::string output;
 };

@@ -6,12 +6,12 @@
 #include "base/program_exit.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/host_dos.h"
-#include "temp_tree.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl {
 namespace {
 
-using testing::TempTree;
+using testing::TempFolder;
 
 // Drive C is the temp folder's "c", drive D its "d"; the run starts in c/home/ann.
 class HostDosTest : public ::testing::Test {
@@ -37,7 +37,7 @@ protected:
         return names;
     }
 
-    TempTree tree;
+    TempFolder tree{"mrl-dos"};
     std::unique_ptr<Dos> dos;
 };
 
@@ -258,7 +258,7 @@ TEST_F(HostDosTest, RecordFilesCountWholeRecordsAndStopAtTheEnd) {
 }
 
 TEST(HostDosProgram, AProgramOutsideEveryDriveGetsADriveOfItsOwn) {
-    TempTree tree;
+    TempFolder tree{"mrl-dos"};
     tree.dir("c");
     tree.file("bin/install");
     HostDosOptions o;

@@ -3,42 +3,20 @@
 // terminal given back.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "tests/support/temp_folder.h"
 #include "tmux_session.h"
 
 namespace mrl {
 namespace {
 
+using testing::readFile;
+using testing::TempFolder;
 using testing::TmuxSession;
-
-struct Folder {
-    std::filesystem::path root;
-    Folder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "mrl-e2e-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        root = std::filesystem::canonical(templ);
-        std::filesystem::create_directories(root / "START");
-        std::filesystem::create_directories(root / "DATA");
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-};
 
 bool contains(const std::vector<std::string>& rows, const std::string& text) {
     for (const auto& r : rows)
         if (r.find(text) != std::string::npos) return true;
     return false;
-}
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
@@ -48,12 +26,14 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(MRL_BIN_DIR) / "MRLGRAPH.HLP"))
         << "the help file is built beside the program";
 
-    Folder f;
-    const std::filesystem::path exitFile = f.root / "exit-code";
+    TempFolder f{"mrl-e2e"};
+    f.dir("START");
+    f.dir("DATA");
+    const std::filesystem::path exitFile = f.root() / "exit-code";
     // Drive C is the folder; the data directory has no scoring index, so a
     // report's set-up ends at once and the menu comes back.
-    const std::string command = "cd " + testing::shellQuote((f.root / "START").string()) +
-                                " && env TERM=xterm-256color MRL_DRIVES=C=" + testing::shellQuote(f.root.string()) +
+    const std::string command = "cd " + testing::shellQuote((f.root() / "START").string()) +
+                                " && env TERM=xterm-256color MRL_DRIVES=C=" + testing::shellQuote(f.root().string()) +
                                 " " + testing::shellQuote(program.string()) + " 'C:\\DATA'; echo $? > " +
                                 testing::shellQuote(exitFile.string()) + "; exec sleep 60";
     TmuxSession tmux(command);

@@ -1,12 +1,11 @@
 // Starting and closing graphics for a report, the start-up failures, the key
 // wait after a chart and the presenter seam the reports use.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "base/program_exit.h"
 #include "graph/chart_presenter.h"
 #include "tests/graph/graph_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl {
 namespace {
@@ -45,10 +44,8 @@ TEST(GraphStart, FailuresShowTheKernelsTextThenTheChartEndsTheProgram) {
         const char* message;
         int result;
     };
-    const std::filesystem::path emptyDir =
-        std::filesystem::temp_directory_path() / ("mrl-graph-empty-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(emptyDir);
-    const std::string empty = emptyDir.string();
+    const testing::TempFolder emptyDir{"mrl-graph-empty"};
+    const std::string empty = emptyDir.root().string();
     const Case cases[] = {
         {"VGA", empty, "Device driver file not found (EGAVGA.BGI)", gresult::FileNotFound},
         {"CGA", empty, "Device driver file not found (CGA.BGI)", gresult::FileNotFound},
@@ -73,14 +70,11 @@ TEST(GraphStart, FailuresShowTheKernelsTextThenTheChartEndsTheProgram) {
         EXPECT_EQ(w.display.scriptLeft(), 1u) << "no key was read";
         CloseGraphics(w.graph);
     }
-    std::filesystem::remove_all(emptyDir);
 }
 
 TEST(GraphStart, FailureGoesToTheShellsErrorBoxByDefault) {
-    const std::filesystem::path emptyDir =
-        std::filesystem::temp_directory_path() / ("mrl-graph-nodrv-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(emptyDir);
-    GraphWorld w("VGA", emptyDir.string());
+    const testing::TempFolder emptyDir{"mrl-graph-nodrv"};
+    GraphWorld w("VGA", emptyDir.root().string());
     GraphContext plain(w.shell, w.state, w.lpt1);
     w.display.keys(" ");
     StartGraphics(plain);
@@ -92,7 +86,6 @@ TEST(GraphStart, FailureGoesToTheShellsErrorBoxByDefault) {
                              std::string::npos;
     EXPECT_TRUE(shown);
     EXPECT_EQ(w.display.scriptLeft(), 0u);
-    std::filesystem::remove_all(emptyDir);
 }
 
 TEST(GraphWait, OnlyEnterAndPEndTheWait) {

@@ -1,7 +1,6 @@
 // The print viewer: a printed chart turns back into the chart's picture, and
 // odd streams give pages or nothing, never a crash.
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "graph/print_graph.h"
 #include "tests/graph/graph_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tools/printview/page_png.h"
 #include "tools/printview/print_stream.h"
 
@@ -76,8 +76,8 @@ std::vector<std::uint8_t> readGreyPng(const std::filesystem::path& file, int& wi
 }
 
 TEST(PrintView, ProgramWritesOnePngPerPage) {
-    const auto dir = std::filesystem::temp_directory_path() / ("mrl-printview-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder tmp{"mrl-printview"};
+    const auto& dir = tmp.root();
     const PrintedChart p = printChart('E');
     {
         // Two printouts appended to one capture, as LPT1.PRN collects them.
@@ -109,7 +109,6 @@ TEST(PrintView, ProgramWritesOnePngPerPage) {
         EXPECT_NE(std::system((program + " " + args + " 2>/dev/null").c_str()), 0);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "e.png"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(PrintView, OddStreamsNeverCrash) {

@@ -2,12 +2,12 @@
 // driver and mode, result codes and their texts, the not-started exit.
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "base/program_exit.h"
 #include "tests/graphics/kernel_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl {
 namespace {
@@ -105,14 +105,13 @@ TEST(KernelStart, BuildWritesUsableDriverFiles) {
         EXPECT_EQ(k.start(driver, mode, files), gresult::Ok) << k.errorText(k.result());
     }
     // Names are matched without regard to case.
-    auto dir = std::filesystem::temp_directory_path() / ("mrl-drivers-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder tmp{"mrl-drivers"};
+    const auto& dir = tmp.root();
     std::filesystem::copy_file(std::filesystem::path(MRL_BIN_DIR) / "EGAVGA.BGI", dir / "egavga.bgi",
                                std::filesystem::copy_options::overwrite_existing);
     GraphicsKernel k;
     int driver = gdriver::Detect, mode = 0;
     EXPECT_EQ(k.start(driver, mode, driverFilesIn(dir)), gresult::Ok);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(KernelStart, DrawingWhileNotStartedEndsTheProgram) {

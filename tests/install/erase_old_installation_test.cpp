@@ -77,7 +77,7 @@ public:
 };
 
 TEST(EraseOldInstallation, SearchesEveryKindOfEntryFromTheRootWithoutADoubledBackslash) {
-    TempFolder tmp;
+    TempFolder tmp{"mrl-install"};
     tmp.file("root/MRLGRAPH.HLP");
     tmp.file("root/Scoring.!!!");
     HostDosOptions options;

@@ -13,7 +13,7 @@
 #include "platform/dos/host_dos.h"
 #include "platform/term/headless_display.h"
 #include "shell/shell_context.h"
-#include "tests/install/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl::testing {
 
@@ -51,7 +51,7 @@ public:
 };
 
 struct InstallerFixture {
-    TempFolder tmp;
+    TempFolder tmp{"mrl-install"};
     std::filesystem::path dist = tmp.dir("c/DIST");
     std::filesystem::path work = tmp.dir("c/WORK");
     std::filesystem::path hd = tmp.dir("hd");

@@ -8,7 +8,7 @@
 
 #include "tests/install/lha_writer.h"
 #include "tests/install/run_program.h"
-#include "tests/install/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl::testing {
 namespace {
@@ -25,7 +25,7 @@ std::set<std::string> listing(const fs::path& root) {
 }
 
 struct LharcRun {
-    TempFolder tmp;
+    TempFolder tmp{"mrl-install"};
     fs::path dist = tmp.dir("dist");
     fs::path disk = tmp.dir("disk");  // drive D
     fs::path target = tmp.dir("disk/MRL");

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/install/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/install_e2e/tmux_session.h"
 
 namespace mrl::testing {
@@ -33,7 +33,7 @@ bool distReady() {
 // The installer started from the distribution folder with the drives given;
 // its exit code lands in a file of the temp folder.
 struct InstallRun {
-    TempFolder tmp;
+    TempFolder tmp{"mrl-install"};
     fs::path exitFile = tmp.root() / "exit";
     std::unique_ptr<TmuxSession> tmux;
 

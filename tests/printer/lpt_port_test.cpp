@@ -1,44 +1,21 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/printer/lpt_port.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl {
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "mrl-lpt-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path = templ;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path path;
-};
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::readFile;
+using testing::TempFolder;
 
 int send(PrinterPort& port, const std::string& text) {
     return port.write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-LptSettings settings(const TempDir& dir, std::array<std::string, 3> ports) {
+LptSettings settings(const TempFolder& dir, std::array<std::string, 3> ports) {
     std::map<std::string, std::string> env;
     for (int i = 0; i < 3; ++i)
         if (!ports[static_cast<std::size_t>(i)].empty()) env["MRL_LPT" + std::to_string(i + 1)] = ports[static_cast<std::size_t>(i)];
@@ -48,28 +25,28 @@ LptSettings settings(const TempDir& dir, std::array<std::string, 3> ports) {
             if (it == env.end()) return std::nullopt;
             return it->second;
         },
-        dir.path);
+        dir.root());
 }
 
 TEST(LptSettings, KindsOfTarget) {
-    TempDir dir;
+    TempFolder dir{"mrl-lpt"};
     auto s = settings(dir, {"", "|lp -d fx80 -o raw", "/dev/null"});
     auto lpt1 = lptTarget(s, 0);
     EXPECT_EQ(lpt1.kind, LptKind::File);
-    EXPECT_EQ(lpt1.path, dir.path / "LPT1.PRN");
+    EXPECT_EQ(lpt1.path, dir.root() / "LPT1.PRN");
     auto lpt2 = lptTarget(s, 1);
     EXPECT_EQ(lpt2.kind, LptKind::Pipe);
     EXPECT_EQ(lpt2.command, "lp -d fx80 -o raw");
     EXPECT_EQ(lptTarget(s, 2).kind, LptKind::Device);
-    EXPECT_EQ(lptTarget(settings(dir, {"out/print.bin", "", ""}), 0).path, dir.path / "out/print.bin");
+    EXPECT_EQ(lptTarget(settings(dir, {"out/print.bin", "", ""}), 0).path, dir.root() / "out/print.bin");
     EXPECT_EQ(lptTarget(s, 3).kind, LptKind::Unset);
     EXPECT_EQ(lptTarget(settings(dir, {"", "", ""}), 1).kind, LptKind::Unset);
 }
 
 TEST(LptPort, AFileIsOpenedForAppendingAtTheFirstByte) {
-    TempDir dir;
+    TempFolder dir{"mrl-lpt"};
     auto s = settings(dir, {"", "", ""});
-    auto file = dir.path / "LPT1.PRN";
+    auto file = dir.root() / "LPT1.PRN";
     auto port = makeLptPort(0, s);
     EXPECT_FALSE(std::filesystem::exists(file));  // nothing written, nothing opened
     EXPECT_EQ(port->write(nullptr, 0), 0);
@@ -82,8 +59,8 @@ TEST(LptPort, AFileIsOpenedForAppendingAtTheFirstByte) {
 }
 
 TEST(LptPort, FailedWritesGiveTheRunTimeErrorNumber) {
-    TempDir dir;
-    std::filesystem::create_directory(dir.path / "folder");
+    TempFolder dir{"mrl-lpt"};
+    std::filesystem::create_directory(dir.root() / "folder");
     struct Case {
         std::array<std::string, 3> ports;
         int port;
@@ -108,8 +85,8 @@ TEST(LptPort, FailedWritesGiveTheRunTimeErrorNumber) {
 }
 
 TEST(LptPort, APipeCommandReceivesTheBytes) {
-    TempDir dir;
-    auto out = dir.path / "piped.bin";
+    TempFolder dir{"mrl-lpt"};
+    auto out = dir.root() / "piped.bin";
     auto port = makeLptPort(1, settings(dir, {"", "|cat > '" + out.string() + "'", ""}));
     std::string bytes("\x1b" "K\xe0\x01\x00\xff\r\n", 8);
     ASSERT_EQ(send(*port, bytes), 0);

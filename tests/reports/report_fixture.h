@@ -2,7 +2,6 @@
 // A data folder as drive C, a headless display and the state of the three
 // reports, with charts recorded instead of drawn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/dos/host_dos.h"
 #include "platform/term/headless_display.h"
 #include "reports/report_context.h"
+#include "tests/support/temp_folder.h"
 #include "tools/datafiles/data_files.h"
 
 namespace mrl::testing {
@@ -20,9 +20,6 @@ namespace mrl::testing {
 class ReportFixture : public ::testing::Test {
 protected:
     ReportFixture() {
-        std::string templ = (std::filesystem::temp_directory_path() / "mrl-reports-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        dir = std::filesystem::canonical(templ);
         HostDosOptions options;
         options.drives = "C=" + dir.string();
         options.currentDirectory = dir;
@@ -32,11 +29,6 @@ protected:
         report = std::make_unique<ReportContext>(*shell, classData, state, chart, charts);
         report->selectClassFiles = [] { return true; };  // every class of the index
     }
-    ~ReportFixture() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
     // Cutoffs 90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0 under the default labels.
     static datafiles::GradeScaleRecord tenPointScale() {
         datafiles::GradeScaleRecord s;
@@ -65,7 +57,8 @@ protected:
         datafiles::writePeriodSummary(dir / datafiles::periodSummaryName(period), classes);
     }
 
-    std::filesystem::path dir;
+    TempFolder folder{"mrl-reports"};
+    const std::filesystem::path dir = folder.root();
     std::unique_ptr<Dos> dos;
     HeadlessDisplay display;
     Console console{display};

@@ -2,11 +2,7 @@
 // A whole machine for shell tests: a temporary folder as drive C with a
 // start-up folder, a program folder holding a small help file, the host DOS
 // over it, a headless display, a fake BIOS and a captured printer port.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,38 +12,9 @@
 #include "platform/printer/lpt_port.h"
 #include "platform/term/headless_display.h"
 #include "platform/toolkit/help_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl::testing {
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "mrl-shell-XXXXXX").string();
-        if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        root_ = std::filesystem::canonical(templ);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path dir(const std::string& rel) const {
-        std::filesystem::create_directories(root_ / rel);
-        return root_ / rel;
-    }
-    std::filesystem::path file(const std::string& rel, const std::string& content) const {
-        auto p = root_ / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
-    }
-
-private:
-    std::filesystem::path root_;
-};
 
 // A help document of two topics; the second is long enough to page.
 inline tk::HelpDocument sampleHelp() {
@@ -63,7 +30,7 @@ inline tk::HelpDocument sampleHelp() {
 // Drive C is the temporary folder; the run starts in C:\START; the program
 // file is C:\PROG\MRLGRAPH with MRLGRAPH.HLP beside it.
 struct Machine {
-    TempFolder tmp;
+    TempFolder tmp{"mrl-shell"};
     HostDosOptions options;
     std::unique_ptr<Dos> dos;
     HeadlessDisplay display;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/termgfx/temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "tests/termgfx/test_frames.h"
 
 namespace mrl {
@@ -45,20 +45,20 @@ TEST(PngSnapshot, ChartScreenIsSmall) {
 TEST(PngSnapshot, EmptyFrameIsAnErrorNotACrash) { EXPECT_THROW(encodePng(Framebuffer{}), std::runtime_error); }
 
 TEST(PngSnapshot, NumberedFilesHoldTheExactFrame) {
-    test::TempDir dir;
+    testing::TempFolder dir{"mrl-termgfx"};
     EXPECT_EQ(snapshotFileName(1), "chart-0001.png");
     EXPECT_EQ(snapshotFileName(12345), "chart-12345.png");
     const Framebuffer frame = test::chartLikeFrame(640, 480);
-    const auto path = writePngSnapshot(dir.path, 3, frame);
-    EXPECT_EQ(path, dir.path / "chart-0003.png");
+    const auto path = writePngSnapshot(dir.root(), 3, frame);
+    EXPECT_EQ(path, dir.root() / "chart-0003.png");
     EXPECT_EQ(test::firstDifference(test::decodePng(readFile(path)), frame), "");
     // Nothing but the snapshot is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.root()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(PngSnapshot, MissingFolderThrows) {
-    test::TempDir dir;
-    EXPECT_THROW(writePngSnapshot(dir.path / "absent", 1, test::patternFrame(4, 4)), std::exception);
+    testing::TempFolder dir{"mrl-termgfx"};
+    EXPECT_THROW(writePngSnapshot(dir.root() / "absent", 1, test::patternFrame(4, 4)), std::exception);
 }
 
 }  // namespace

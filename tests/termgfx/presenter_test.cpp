@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/term/graphics_output.h"
-#include "tests/termgfx/temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "tests/termgfx/test_frames.h"
 
 namespace mrl {
@@ -20,8 +20,8 @@ int filesIn(const std::filesystem::path& dir) {
 }
 
 TEST(GraphicsPresenter, EachNewScreenIsDrawnAndSnappedOnce) {
-    test::TempDir dir;
-    GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.path / "shots");
+    testing::TempFolder dir{"mrl-termgfx"};
+    GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.root() / "shots");
     const TerminalSize size{80, 25};
     Framebuffer first = test::chartLikeFrame(640, 480);
     Framebuffer second = first;
@@ -42,9 +42,9 @@ TEST(GraphicsPresenter, EachNewScreenIsDrawnAndSnappedOnce) {
     EXPECT_NE(presenter.present(second, size), "");  // the same picture after text is a new screen
     EXPECT_EQ(presenter.snapshotCount(), 3);
 
-    EXPECT_EQ(filesIn(dir.path / "shots"), 3);
-    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.path / "shots" / "chart-0001.png")), first), "");
-    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.path / "shots" / "chart-0002.png")), second), "");
+    EXPECT_EQ(filesIn(dir.root() / "shots"), 3);
+    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.root() / "shots" / "chart-0001.png")), first), "");
+    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.root() / "shots" / "chart-0002.png")), second), "");
 }
 
 TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
@@ -54,12 +54,12 @@ TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
 }
 
 TEST(GraphicsPresenter, UnwritableSnapshotFolderStillShowsTheChart) {
-    test::TempDir dir;
-    const auto blocker = dir.path / "file";
+    testing::TempFolder dir{"mrl-termgfx"};
+    const auto blocker = dir.root() / "file";
     std::ofstream(blocker) << "x";
     GraphicsPresenter presenter(GraphicsProtocol::Kitty, blocker / "shots");
     EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
-    EXPECT_EQ(filesIn(dir.path), 1);
+    EXPECT_EQ(filesIn(dir.root()), 1);
 }
 
 TEST(GraphicsPresenter, TwoColourFlagMakesANewPicture) {

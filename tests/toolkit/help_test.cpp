@@ -2,11 +2,10 @@
 #include <fstream>
 #include <random>
 
-#include <unistd.h>
-
 #include "platform/toolkit/help_file.h"
 #include "platform/toolkit/help_window.h"
 #include "platform/toolkit/status.h"
+#include "tests/support/temp_folder.h"
 #include "tests/toolkit/toolkit_fixture.h"
 
 namespace mrl::tk {
@@ -148,10 +147,8 @@ TEST(HelpFile, DamagedBytesAreNotAHelpFile) {
 
 class HelpFileOnDisk : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("mrl_help_test_" + std::to_string(::getpid()) + "_" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    mrl::testing::TempFolder tmp{"mrl-help"};
+    const fs::path dir = tmp.root();
     fs::path write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return dir / name;
