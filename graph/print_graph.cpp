@@ -42,6 +42,7 @@ void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, char mode) {
         send(port, band);
     }
     send(port, {ESC, '2', FF, CR, LF});
+    if (int error = port.endJob(); error != 0) raiseRuntimeError(error);
 }
 
 }  // namespace mrl

@@ -74,14 +74,7 @@ private:
 class PipePort final : public PrinterPort {
 public:
     explicit PipePort(std::string command) : command_(std::move(command)) {}
-    ~PipePort() override {
-        if (fd_ >= 0) ::close(fd_);
-        if (pid_ > 0) {
-            int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
-        }
-    }
+    ~PipePort() override { finish(); }
     PipePort(const PipePort&) = delete;
     PipePort& operator=(const PipePort&) = delete;
 
@@ -95,7 +88,24 @@ public:
         return writeAll(fd_, data, size) ? 0 : lpterr::DeviceWriteFault;
     }
 
+    int endJob() override {
+        finish();
+        return 0;
+    }
+
 private:
+    // Ends the command's input and waits for it to take the printout.
+    void finish() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (pid_ > 0) {
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        pid_ = 0;
+    }
+
     bool start() {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return false;

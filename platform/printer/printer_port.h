@@ -11,6 +11,11 @@ public:
     // Writes the bytes; 0 on success, otherwise the run time's error number
     // of the failure (160 device write fault, 101 disk write error).
     virtual int write(const std::uint8_t* data, std::size_t size) = 0;
+    // One printout is complete. A port that hands printouts to a command ends
+    // the command's input here, so the printout goes to the printer at once
+    // and not when the program ends; the next write starts a new command.
+    // 0 on success, otherwise an error number as for write.
+    virtual int endJob() { return 0; }
 };
 
 }  // namespace mrl

@@ -94,6 +94,19 @@ TEST(LptPort, APipeCommandReceivesTheBytes) {
     EXPECT_EQ(readFile(out), bytes);
 }
 
+TEST(LptPort, EachPrintoutReachesThePipeCommandWhenItEnds) {
+    TempFolder dir{"mrl-lpt"};
+    auto out = dir.root() / "jobs.bin";
+    auto port = makeLptPort(0, settings(dir, {"|cat >> '" + out.string() + "'", "", ""}));
+    ASSERT_EQ(send(*port, "first"), 0);
+    ASSERT_EQ(port->endJob(), 0);
+    EXPECT_EQ(readFile(out), "first");  // while the program still runs
+    ASSERT_EQ(send(*port, "second"), 0);
+    ASSERT_EQ(port->endJob(), 0);
+    EXPECT_EQ(readFile(out), "firstsecond");
+    EXPECT_EQ(port->endJob(), 0);  // nothing printed since: nothing to end
+}
+
 TEST(CapturePort, KeepsBytesAndFailsAfterTheLimit) {
     CapturePort all;
     EXPECT_EQ(send(all, "abc"), 0);
