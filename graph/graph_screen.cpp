@@ -168,6 +168,8 @@ void ShowGraphicsNotice(GraphContext& g, std::string_view text) {
     k.setColor(kWhite);
     k.setTextJustify(HorizontalJustify::Left, VerticalJustify::Top);
     k.outTextXY(8, 26, text);
+    // The notice stays up while the report works; it waits for no key.
+    g.shell.console.showProgress();
 }
 
 }  // namespace mrl

@@ -26,6 +26,14 @@ public:
     virtual void showGraphics(const Framebuffer& frame) = 0;
     // Blocks until a key or a mouse button arrives.
     virtual InputEvent readEvent() = 0;
+    // Shows the screen while the program works without waiting for input (a
+    // "please wait" notice); the graphics screen when one is given. A display
+    // that only shows what the program waits on leaves it out.
+    virtual void showProgress(const TextScreen& screen, const MousePointer& pointer, const Framebuffer* graphics) {
+        (void)screen;
+        (void)pointer;
+        (void)graphics;
+    }
     virtual void bell() = 0;
     [[nodiscard]] virtual bool hasMouse() const = 0;
     [[nodiscard]] virtual bool isMonochrome() const = 0;
@@ -54,6 +62,8 @@ public:
     void bell() { display_.bell(); }
     // Shows the current screen without waiting.
     void flush();
+    // Shows the current screen while the program works on (nothing is waited for).
+    void showProgress() { display_.showProgress(screen_, pointer_, graphics_); }
 
 private:
     Display& display_;

@@ -70,11 +70,19 @@ GraphicsPresenter::GraphicsPresenter(GraphicsProtocol protocol, std::filesystem:
     : protocol_(protocol), snapshotDir_(std::move(snapshotDir)) {}
 
 std::string GraphicsPresenter::present(const Framebuffer& frame, const TerminalSize& size) {
+    return show(frame, size, true);
+}
+
+std::string GraphicsPresenter::presentProgress(const Framebuffer& frame, const TerminalSize& size) {
+    return show(frame, size, false);
+}
+
+std::string GraphicsPresenter::show(const Framebuffer& frame, const TerminalSize& size, bool snapshot) {
     const bool sameFrame = showing_ && samePicture(frame, last_);
     if (sameFrame && onScreen_ && sameSize(size, lastSize_)) return {};
     if (!sameFrame) {
         last_ = frame;
-        if (!snapshotDir_.empty()) {
+        if (snapshot && !snapshotDir_.empty()) {
             ++counter_;
             try {
                 std::error_code ignored;

@@ -87,6 +87,10 @@ public:
     // snapshot folder is set (a failed write is skipped: the snapshot is a
     // by-product, the chart still shows).
     std::string present(const Framebuffer& frame, const TerminalSize& size);
+    // The bytes that show a screen the program puts up while it works, not
+    // waiting for a key (a "please wait" notice): drawn like present(), but
+    // never written as a snapshot.
+    std::string presentProgress(const Framebuffer& frame, const TerminalSize& size);
     // The terminal lost what it showed (resize): the next present() redraws
     // without a new snapshot.
     void invalidate() { onScreen_ = false; }
@@ -98,6 +102,8 @@ public:
     [[nodiscard]] int snapshotCount() const { return counter_; }
 
 private:
+    std::string show(const Framebuffer& frame, const TerminalSize& size, bool snapshot);
+
     GraphicsProtocol protocol_;
     std::filesystem::path snapshotDir_;
     int counter_ = 0;

@@ -184,10 +184,22 @@ void TerminalDisplay::showGraphics(const Framebuffer& frame) {
     drawGraphics();
 }
 
-void TerminalDisplay::drawGraphics() {
+void TerminalDisplay::showProgress(const TextScreen& screen, const MousePointer& pointer, const Framebuffer* graphics) {
+    if (graphics == nullptr) {
+        showText(screen, pointer);
+        return;
+    }
+    if (restored_) return;
+    lastFrame_ = *graphics;
+    showing_ = Showing::Graphics;
+    takeSize();
+    drawGraphics(false);
+}
+
+void TerminalDisplay::drawGraphics(bool waiting) {
     GraphicsPresenter& p = presenter();
     out_.clear();
-    const std::string picture = p.present(lastFrame_, size_);
+    const std::string picture = waiting ? p.present(lastFrame_, size_) : p.presentProgress(lastFrame_, size_);
     if (!picture.empty()) {
         out_ += "\x1b[?25l";
         out_ += picture;

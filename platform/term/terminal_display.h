@@ -45,6 +45,7 @@ public:
 
     void showText(const TextScreen& screen, const MousePointer& pointer) override;
     void showGraphics(const Framebuffer& frame) override;
+    void showProgress(const TextScreen& screen, const MousePointer& pointer, const Framebuffer* graphics) override;
     // Blocks until a key or mouse button arrives. Ends the program
     // (mrl::ProgramExit, code 1) when the terminal's input has ended.
     InputEvent readEvent() override;
@@ -64,7 +65,7 @@ public:
 private:
     void send(std::string_view bytes);
     void drawText();
-    void drawGraphics();
+    void drawGraphics(bool waiting = true);
     TerminalSize readSize() const;
     void takeSize();
     GraphicsPresenter& presenter();

@@ -47,6 +47,21 @@ TEST(GraphicsPresenter, EachNewScreenIsDrawnAndSnappedOnce) {
     EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.root() / "shots" / "chart-0002.png")), second), "");
 }
 
+TEST(GraphicsPresenter, AScreenThatWaitsForNoKeyIsShownButNotSnapped) {
+    testing::TempFolder dir{"mrl-termgfx"};
+    GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.root() / "shots");
+    const TerminalSize size{80, 25};
+    Framebuffer notice(640, 480);
+    notice.set(8, 26, 15);
+    Framebuffer chart = test::chartLikeFrame(640, 480);
+
+    EXPECT_EQ(presenter.presentProgress(notice, size), renderGraphics(GraphicsProtocol::Blocks, notice, size));
+    EXPECT_EQ(presenter.snapshotCount(), 0);
+    EXPECT_NE(presenter.present(chart, size), "");  // the chart that follows is the first snapshot
+    EXPECT_EQ(presenter.snapshotCount(), 1);
+    EXPECT_EQ(filesIn(dir.root() / "shots"), 1);
+}
+
 TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
     GraphicsPresenter presenter(GraphicsProtocol::Sixel);
     EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
