@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libncurses-dev libvterm-dev libpng-dev zlib1g-dev libsixel-dev libarchive-dev
-  jlha-utils lhasa tmux xvfb xterm kbd
+  jlha-utils lhasa tmux
 )
 missing=()
 for p in "${packages[@]}"; do
