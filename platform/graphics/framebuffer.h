@@ -1,9 +1,16 @@
 #pragma once
 // The indexed pixel screen the graphics kernel draws into: one colour number
-// per pixel, and the 16-colour palette that shows those numbers.
+// per pixel, and the 16-colour palette that shows those numbers. Beside the
+// pixels it keeps the list of texts drawn since the last clear, and a
+// revision that every change moves on, so a screen drawn again with the same
+// pixels is still told apart from one that was not touched.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "platform/graphics/drawn_text.h"
 
 namespace mrl {
 
@@ -25,9 +32,15 @@ public:
         return inside(x, y) ? pixels_[static_cast<std::size_t>(y * width_ + x)] : 0;
     }
     void set(int x, int y, std::uint8_t colour) {
+        ++revision_;
         if (inside(x, y)) pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
     }
-    void clear(std::uint8_t colour = 0) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+    // Every pixel in `colour`; the list of texts is emptied.
+    void clear(std::uint8_t colour = 0) {
+        ++revision_;
+        std::fill(pixels_.begin(), pixels_.end(), colour);
+        texts_.clear();
+    }
     [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
@@ -39,6 +52,16 @@ public:
     void setTwoColour(bool two) { twoColour_ = two; }
     [[nodiscard]] bool twoColour() const { return twoColour_; }
 
+    // Records a text whose pixels the kernel has drawn.
+    void addText(DrawnText text) {
+        ++revision_;
+        texts_.push_back(std::move(text));
+    }
+    [[nodiscard]] const std::vector<DrawnText>& texts() const { return texts_; }
+    // Moves on with every set(), clear() and addText(); copies keep it.
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
+
+    // The pixels (size and colour numbers) only.
     friend bool operator==(const Framebuffer& a, const Framebuffer& b) {
         return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
     }
@@ -48,6 +71,8 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
     bool twoColour_ = false;
+    std::vector<DrawnText> texts_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace mrl

@@ -194,6 +194,7 @@ void GraphicsKernel::outTextXY(int x, int y, std::string_view text) {
             }
         }
     }
+    if (!text.empty()) frame_.addText(DrawnText{left, top, w, h, s, vertical, colour, std::string(text)});
 }
 
 void GraphicsKernel::plot(int sx, int sy, int colour) {

@@ -90,7 +90,8 @@ public:
     [[nodiscard]] int textHeight(std::string_view text) const;
     [[nodiscard]] int textWidth(std::string_view text) const;
     // Text justified about (x, y). Text is clipped at the screen's edges only,
-    // so a label centred on a viewport's edge shows whole.
+    // so a label centred on a viewport's edge shows whole. The text, its box,
+    // size, direction and colour also go into the framebuffer's list of texts.
     void outTextXY(int x, int y, std::string_view text);
 
     void line(int x1, int y1, int x2, int y2);

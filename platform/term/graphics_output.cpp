@@ -79,29 +79,33 @@ std::string GraphicsPresenter::presentProgress(const Framebuffer& frame, const T
 
 std::string GraphicsPresenter::show(const Framebuffer& frame, const TerminalSize& size, bool snapshot) {
     const bool sameFrame = showing_ && samePicture(frame, last_);
-    if (sameFrame && onScreen_ && sameSize(size, lastSize_)) return {};
-    if (!sameFrame) {
-        last_ = frame;
-        if (snapshot && !snapshotDir_.empty()) {
-            ++counter_;
-            try {
-                std::error_code ignored;
-                std::filesystem::create_directories(snapshotDir_, ignored);
-                writePngSnapshot(snapshotDir_, counter_, frame);
-            } catch (const std::exception&) {
-                // The snapshot is a by-product; the chart is still shown.
-            }
+    // The same pixels drawn anew (two equal charts in a row) are a screen of
+    // their own: only a frame that was not touched since is the same wait.
+    const bool sameDrawing = sameFrame && frame.revision() == last_.revision();
+    if (!sameDrawing) snapshotTaken_ = false;
+    if (snapshot && !snapshotTaken_ && !snapshotDir_.empty()) {
+        snapshotTaken_ = true;
+        ++counter_;
+        try {
+            std::error_code ignored;
+            std::filesystem::create_directories(snapshotDir_, ignored);
+            writePngSnapshot(snapshotDir_, counter_, frame);
+        } catch (const std::exception&) {
+            // The snapshot is a by-product; the chart is still shown.
         }
     }
+    if (!sameDrawing) last_ = frame;
+    const bool redraw = !(sameFrame && onScreen_ && sameSize(size, lastSize_));
     showing_ = true;
     onScreen_ = true;
     lastSize_ = size;
-    return renderGraphics(protocol_, frame, size);
+    return redraw ? renderGraphics(protocol_, frame, size) : std::string();
 }
 
 std::string GraphicsPresenter::leave() {
     if (!showing_) return {};
     showing_ = false;
+    snapshotTaken_ = false;
     onScreen_ = false;
     return leaveGraphics(protocol_);
 }

@@ -82,10 +82,11 @@ public:
 
     // The bytes to write at a graphics wait. A frame already on the screen
     // (same pixels, same terminal size, not invalidated) gives "", so keys
-    // that the chart ignores do not resend the picture. Every new graphics
-    // screen is also written as the next numbered PNG snapshot when a
-    // snapshot folder is set (a failed write is skipped: the snapshot is a
-    // by-product, the chart still shows).
+    // that the chart ignores do not resend the picture. Every graphics
+    // screen that waits is also written as the next numbered PNG snapshot
+    // when a snapshot folder is set: once per drawing (the frame's revision),
+    // so a chart equal to the one before still gets its own (a failed write
+    // is skipped: the snapshot is a by-product, the chart still shows).
     std::string present(const Framebuffer& frame, const TerminalSize& size);
     // The bytes that show a screen the program puts up while it works, not
     // waiting for a key (a "please wait" notice): drawn like present(), but
@@ -109,6 +110,7 @@ private:
     int counter_ = 0;
     bool showing_ = false;   // a graphics screen is up (no leave() since)
     bool onScreen_ = false;  // and the terminal still shows it
+    bool snapshotTaken_ = false;  // the frame in last_ has been written as a snapshot
     Framebuffer last_;
     TerminalSize lastSize_;
 };

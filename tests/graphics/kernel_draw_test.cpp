@@ -197,3 +197,50 @@ TEST(KernelDraw, FontHoldsEveryPrintableCharacter) {
 
 }  // namespace
 }  // namespace mrl
+
+namespace mrl {
+namespace {
+
+// The list of texts says where the pixels of each text are: box, size,
+// direction and colour, in screen coordinates whatever the viewport.
+TEST(KernelDrawnTexts, EachTextIsListedWithTheBoxItsPixelsFill) {
+    GraphicsKernel k = startedKernel();
+    k.setViewport(40, 20, 300, 300, true);
+    k.setColor(14);
+    k.setTextJustify(HorizontalJustify::Centre, VerticalJustify::Centre);
+    k.outTextXY(0, 50, "40");
+    k.setTextStyle(TextDirection::Vertical, 2);
+    k.setColor(10);
+    k.outTextXY(100, 100, "AB");
+    k.outTextXY(5, 5, "");  // draws nothing, lists nothing
+
+    const std::vector<DrawnText>& texts = k.framebuffer().texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], (DrawnText{32, 66, 16, 8, 1, false, 14, "40"}));
+    EXPECT_EQ(texts[1], (DrawnText{132, 104, 16, 32, 2, true, 10, "AB"}));
+    for (const DrawnText& t : texts) {
+        SCOPED_TRACE(t.text);
+        EXPECT_GT(countColour(k.framebuffer(), t.colour, t.left, t.top, t.left + t.width - 1, t.top + t.height - 1), 0);
+        EXPECT_EQ(countColour(k.framebuffer(), t.colour, 0, 0, 639, 479),
+                  countColour(k.framebuffer(), t.colour, t.left, t.top, t.left + t.width - 1, t.top + t.height - 1));
+    }
+    k.clearDevice();
+    EXPECT_TRUE(k.framebuffer().texts().empty());
+}
+
+// A screen drawn again with the same pixels has a new revision; reading it
+// leaves the revision as it is.
+TEST(KernelDrawnTexts, DrawingAgainMovesTheRevisionOn) {
+    GraphicsKernel k = startedKernel();
+    k.line(0, 0, 10, 10);
+    const Framebuffer first = k.framebuffer();
+    (void)k.getPixel(3, 3);
+    EXPECT_EQ(k.framebuffer().revision(), first.revision());
+    k.clearDevice();
+    k.line(0, 0, 10, 10);
+    EXPECT_EQ(k.framebuffer(), first);
+    EXPECT_NE(k.framebuffer().revision(), first.revision());
+}
+
+}  // namespace
+}  // namespace mrl

@@ -62,6 +62,41 @@ TEST(GraphicsPresenter, AScreenThatWaitsForNoKeyIsShownButNotSnapped) {
     EXPECT_EQ(filesIn(dir.root() / "shots"), 1);
 }
 
+// Two equal charts in a row (two slots naming one class file): the second is
+// drawn anew into the framebuffer, so it waits as a screen of its own and gets
+// the next snapshot, though the terminal already shows its pixels.
+TEST(GraphicsPresenter, AChartEqualToTheOneBeforeGetsItsOwnSnapshot) {
+    testing::TempFolder dir{"mrl-termgfx"};
+    GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.root() / "shots");
+    const TerminalSize size{80, 25};
+    Framebuffer screen = test::chartLikeFrame(640, 480);
+    const Framebuffer drawing = screen;
+
+    EXPECT_NE(presenter.present(screen, size), "");
+    EXPECT_EQ(presenter.present(screen, size), "");  // an ignored key
+    screen.clear();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) screen.set(x, y, drawing.at(x, y));
+    ASSERT_EQ(screen, drawing);
+    EXPECT_EQ(presenter.present(screen, size), "");  // same pixels: nothing to resend
+    EXPECT_EQ(presenter.present(screen, size), "");
+    EXPECT_EQ(presenter.snapshotCount(), 2);
+    EXPECT_EQ(filesIn(dir.root() / "shots"), 2);
+    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.root() / "shots" / "chart-0002.png")), drawing), "");
+}
+
+// A notice shown while the program works that then waits for a key, untouched,
+// is snapped once it waits.
+TEST(GraphicsPresenter, AProgressScreenThatComesToWaitIsSnapped) {
+    testing::TempFolder dir{"mrl-termgfx"};
+    GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.root() / "shots");
+    const Framebuffer notice = test::chartLikeFrame(640, 480);
+    EXPECT_NE(presenter.presentProgress(notice, TerminalSize{}), "");
+    EXPECT_EQ(presenter.present(notice, TerminalSize{}), "");
+    EXPECT_EQ(presenter.present(notice, TerminalSize{}), "");
+    EXPECT_EQ(presenter.snapshotCount(), 1);
+}
+
 TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
     GraphicsPresenter presenter(GraphicsProtocol::Sixel);
     EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
