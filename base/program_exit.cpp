@@ -22,8 +22,9 @@ std::string runtimeErrorText(int number) {
     }
 }
 
-void raiseRuntimeError(int number) {
-    throw ProgramExit{number, "", "Runtime error " + std::to_string(number) + ": " + runtimeErrorText(number) + "\n"};
+void raiseRuntimeError(int number, const std::string& detail) {
+    throw ProgramExit{number, "",
+                      "Runtime error " + std::to_string(number) + ": " + runtimeErrorText(number) + "\n" + detail};
 }
 
 }  // namespace mrl

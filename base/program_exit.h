@@ -12,8 +12,9 @@ struct ProgramExit {
     std::string stderrText;  // written to standard error likewise
 };
 
-// The run time's I/O error report: "Runtime error N: <text>", exit code N.
-[[noreturn]] void raiseRuntimeError(int number);
+// The run time's I/O error report: "Runtime error N: <text>", exit code N,
+// followed by `detail` (whole lines) where there is more to tell.
+[[noreturn]] void raiseRuntimeError(int number, const std::string& detail = {});
 std::string runtimeErrorText(int number);
 
 }  // namespace mrl

@@ -11,7 +11,7 @@ namespace {
 // Every write is checked as soon as it is made; the first failure ends the
 // program with the port's error number.
 void send(PrinterPort& port, const std::vector<std::uint8_t>& bytes) {
-    if (int error = port.write(bytes.data(), bytes.size()); error != 0) raiseRuntimeError(error);
+    if (int error = port.write(bytes.data(), bytes.size()); error != 0) raiseRuntimeError(error, port.failureReport());
 }
 
 }  // namespace
@@ -41,8 +41,13 @@ void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, char mode) {
         band.insert(band.end(), {CR, LF});
         send(port, band);
     }
+    // On an IBM printer ESC 2 puts the spacing of the last ESC A into effect:
+    // the dump's 8/72 inch would stay for every later printout, so it ends
+    // by setting 12/72 inch (1/6, the printer's own) first. An Epson takes
+    // ESC 2 alone as 1/6 inch.
+    if (mode == 'I') send(port, {ESC, 'A', 12});
     send(port, {ESC, '2', FF, CR, LF});
-    if (int error = port.endJob(); error != 0) raiseRuntimeError(error);
+    if (int error = port.endJob(); error != 0) raiseRuntimeError(error, port.failureReport());
 }
 
 }  // namespace mrl

@@ -8,8 +8,9 @@
 namespace mrl {
 
 // Mode 'E' (Epson FX) or 'I' (IBM Graphics/Proprinter). The kernel's viewport
-// must be the whole screen. A failed write ends the program with the run
-// time's error report for the port's error number.
+// must be the whole screen. A failed write or job ends the program with the
+// run time's error report for the port's error number and what the port
+// tells of the failure.
 void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, char mode);
 
 }  // namespace mrl

@@ -8,14 +8,19 @@
 
 #include <cerrno>
 
+#include "platform/printer/pipe_command.h"
+
 namespace mrl {
 namespace {
 
 constexpr std::uint8_t Ready = printerStatus::NotBusy | printerStatus::Selected;
 
+// A file without its owner's write permission is read-only, as on DOS, also
+// for a user (root) whom the host would let write it.
 bool canWriteFile(const std::filesystem::path& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    if (::stat(path.c_str(), &st) == 0)
+        return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
     // Not there yet: the first byte creates it in its folder.
     auto dir = path.parent_path();
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
@@ -49,8 +54,10 @@ std::uint8_t HostBios::printerStatus(int port) {
     auto target = lptTarget(settings_, port);
     switch (target.kind) {
         case LptKind::Unset: return printerStatus::TimeOut | printerStatus::IoError;
-        case LptKind::Pipe: return Ready;
+        case LptKind::Pipe: return pipeCommandFound(target.command) ? Ready : printerStatus::IoError;
         case LptKind::Device: return deviceStatus(target.path);
+        // Whether a program reads it shows when the printout is written.
+        case LptKind::Fifo: return ::access(target.path.c_str(), W_OK) == 0 ? Ready : printerStatus::IoError;
         case LptKind::File: return canWriteFile(target.path) ? Ready : printerStatus::IoError;
     }
     return printerStatus::IoError;

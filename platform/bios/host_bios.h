@@ -13,7 +13,8 @@ public:
     // Bits 14-15: the number of printer ports that are set (LPT1 always is).
     std::uint16_t equipmentWord() override;
     // A port that is not set, or whose file or device cannot be written,
-    // reports an I/O error (with a time-out when not set); a pipe is ready; a
+    // reports an I/O error (with a time-out when not set); so does a pipe
+    // whose command the shell would not find, and a read-only file. A
     // printer device tells of paper out and its error line itself.
     std::uint8_t printerStatus(int port) override;
 

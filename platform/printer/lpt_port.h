@@ -15,12 +15,10 @@ namespace lpterr {
 constexpr int DiskWriteError = 101, DeviceWriteFault = 160;
 }
 
-// The port 0..2 (LPT1..LPT3). Nothing is opened before the first byte is
-// written: a plain file is then opened for appending (created if need be), a
-// device for writing, and a pipe command is started through /bin/sh -c (the
-// setting is a command line: the shell running it is the point), its own
-// output thrown away. A failed write to a file gives 101, to a device, a
-// pipe or a port that is not set 160.
+// The port 0..2 (LPT1..LPT3): a file, device or FIFO (fd_port.h), a pipe
+// command (pipe_port.h). A failed write to a file gives 101, to a device, a
+// FIFO, a pipe or a port that is not set 160; the port's failureReport()
+// then tells what happened, where there is more to tell.
 std::unique_ptr<PrinterPort> makeLptPort(int port, const LptSettings& settings);
 
 // Keeps what is written; can be told to fail once a number of bytes is in.

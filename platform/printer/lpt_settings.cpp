@@ -40,7 +40,8 @@ LptTarget lptTarget(const LptSettings& settings, int port) {
     std::filesystem::path p{setting};
     t.path = p.is_absolute() ? p : settings.startDirectory / p;
     struct stat st {};
-    t.kind = ::stat(t.path.c_str(), &st) == 0 && S_ISCHR(st.st_mode) ? LptKind::Device : LptKind::File;
+    const bool found = ::stat(t.path.c_str(), &st) == 0;
+    t.kind = found && S_ISCHR(st.st_mode) ? LptKind::Device : found && S_ISFIFO(st.st_mode) ? LptKind::Fifo : LptKind::File;
     return t;
 }
 

@@ -3,6 +3,7 @@
 // command to pipe into (a setting that begins with "|"). LPT1 is always set:
 // without a setting it is the file LPT1.PRN in the start-up folder.
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -10,9 +11,15 @@
 
 namespace mrl {
 
+// How long a printer may take nothing before the write fails: a device or
+// FIFO that takes no byte, a command that reads nothing or has not ended
+// this long after its printout was complete.
+inline constexpr std::chrono::milliseconds kPrinterTimeout{5000};
+
 struct LptSettings {
     std::array<std::string, 3> ports;  // as MRL_LPT1..MRL_LPT3; empty = not set
     std::filesystem::path startDirectory;
+    std::chrono::milliseconds timeout = kPrinterTimeout;
 };
 
 // Reads MRL_LPT1..3 through lookup; LPT1 defaults to "LPT1.PRN".
@@ -21,7 +28,7 @@ LptSettings lptSettingsFrom(const std::function<std::optional<std::string>(const
 // The same from the process environment and current folder.
 LptSettings lptSettingsFromHost();
 
-enum class LptKind { Unset, Device, File, Pipe };
+enum class LptKind { Unset, Device, Fifo, File, Pipe };
 
 struct LptTarget {
     LptKind kind = LptKind::Unset;
@@ -29,8 +36,8 @@ struct LptTarget {
     std::string command;         // for a pipe: the text after "|"
 };
 
-// What port 0..2 (LPT1..LPT3) leads to; a character device is a device,
-// anything else a file.
+// What port 0..2 (LPT1..LPT3) leads to; a character device is a device, a
+// FIFO a FIFO, anything else a file.
 LptTarget lptTarget(const LptSettings& settings, int port);
 
 }  // namespace mrl

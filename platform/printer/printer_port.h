@@ -2,6 +2,7 @@
 // A printer port (LPT1..LPT3): where the bytes of a printout go.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace mrl {
 
@@ -16,6 +17,10 @@ public:
     // and not when the program ends; the next write starts a new command.
     // 0 on success, otherwise an error number as for write.
     virtual int endJob() { return 0; }
+    // After a failed write or job: what the port knows beyond the error
+    // number (a command's exit status and last output, a time-out), as
+    // whole lines for standard error; empty when there is nothing more.
+    [[nodiscard]] virtual std::string failureReport() const { return {}; }
 };
 
 }  // namespace mrl

@@ -48,7 +48,10 @@ TEST_F(HostBiosTest, StatusTellsWhetherThePortCanBeWritten) {
         {"existing.prn", true},
         {"folder", false},
         {"missing/LPT1.PRN", false},
-        {"|lp -d fx80 -o raw", true},
+        {"|cat >> out.prn", true},
+        {"|exit 3", true},  // fails when it runs, not at the test
+        {"|no_such_command_xyz", false},
+        {"|", false},
         {"/dev/null", true},  // a device that is not a printer
     };
     for (const auto& c : cases) {
@@ -58,6 +61,9 @@ TEST_F(HostBiosTest, StatusTellsWhetherThePortCanBeWritten) {
             EXPECT_TRUE(status & printerStatus::IoError) << c.setting;
         }
     }
+    // Read-only is the owner's write permission, whoever runs the program.
+    folder.readOnlyFile("readonly.prn");
+    EXPECT_TRUE(bios({"readonly.prn", "", ""}).printerStatus(0) & printerStatus::IoError);
     EXPECT_EQ(bios({"", "", ""}).printerStatus(1) & NotReady, printerStatus::TimeOut | printerStatus::IoError);
     EXPECT_NE(bios({"", "", ""}).printerStatus(3) & NotReady, 0);
     EXPECT_NE(bios({"", "", ""}).printerStatus(-1) & NotReady, 0);

@@ -24,7 +24,9 @@ public:
         bytes.insert(bytes.end(), data, data + size);
         return 0;
     }
+    std::string failureReport() const override { return report; }
     std::vector<std::uint8_t> bytes;
+    std::string report;  // what the port tells of a failure
     int writes = 0;
     int failAtWrite = 0;  // 0: never fails
     int failWith = 160;

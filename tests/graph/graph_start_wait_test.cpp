@@ -115,7 +115,7 @@ TEST(GraphWait, OnlyEnterAndPEndTheWait) {
         w.state.chart = chartOf({1, 2});
         DrawLetterChart(w.graph);
         EXPECT_EQ(w.display.scriptLeft(), 1u);
-        EXPECT_EQ(w.lpt1.bytes.size(), c.prints ? (c.printMode == 'E' ? 38890u : 38892u) : 0u);
+        EXPECT_EQ(w.lpt1.bytes.size(), c.prints ? (c.printMode == 'E' ? 38890u : 38895u) : 0u);
         if (c.prints) {
             EXPECT_EQ(w.lpt1.bytes[1], 'A');
             EXPECT_EQ(w.lpt1.bytes[3] == 27, c.printMode == 'I');

@@ -44,12 +44,16 @@ TEST(PrintGraph, StreamShapePerAdapterAndMode) {
         Bytes lead;
         int n;
         std::size_t total;
+        Bytes close;
     };
+    // Mode I ends at 12/72 inch line spacing: on an IBM printer ESC 2 alone
+    // would keep the dump's 8/72 inch for what is printed next.
+    const Bytes epsonClose{27, 50, 12, 13, 10}, ibmClose{27, 65, 12, 27, 50, 12, 13, 10};
     const Case cases[] = {
-        {"VGA", 'E', {27, 65, 8, 13, 10}, 480, 38890},
-        {"VGA", 'I', {27, 65, 8, 27, 50, 13, 10}, 480, 38892},
-        {"EGA", 'E', {27, 65, 8, 13, 10}, 350, 5 + 80 * 356 + 5},
-        {"CGA", 'I', {27, 65, 8, 27, 50, 13, 10}, 200, 7 + 80 * 206 + 5},
+        {"VGA", 'E', {27, 65, 8, 13, 10}, 480, 38890, epsonClose},
+        {"VGA", 'I', {27, 65, 8, 27, 50, 13, 10}, 480, 38895, ibmClose},
+        {"EGA", 'E', {27, 65, 8, 13, 10}, 350, 5 + 80 * 356 + 5, epsonClose},
+        {"CGA", 'I', {27, 65, 8, 27, 50, 13, 10}, 200, 7 + 80 * 206 + 8, ibmClose},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.adapter) + c.mode);
@@ -61,8 +65,7 @@ TEST(PrintGraph, StreamShapePerAdapterAndMode) {
         EXPECT_EQ(d.lead, c.lead);
         ASSERT_EQ(d.bands.size(), 80u);
         for (const Bytes& band : d.bands) EXPECT_EQ(band, Bytes(static_cast<std::size_t>(c.n), 0));
-        EXPECT_EQ(d.close, (Bytes{27, 50, 12, 13, 10}));
-        EXPECT_EQ(Bytes(port.bytes.end() - 7, port.bytes.end()), (Bytes{13, 10, 27, 50, 12, 13, 10}));
+        EXPECT_EQ(d.close, c.close);
     }
 }
 
@@ -122,6 +125,20 @@ TEST(PrintGraph, FailedWriteStopsTheDumpAndEndsTheProgram) {
                                         runtimeErrorText(port.failWith) + "\n");
         }
         EXPECT_EQ(port.writes, failing) << "nothing written after the failure";
+    }
+}
+
+TEST(PrintGraph, WhatThePortTellsOfAFailureFollowsTheReport) {
+    GraphicsKernel k = test::startedKernel();
+    RecordingPort port;
+    port.failAtWrite = 3;
+    port.report = "Printer command \"false\": it ended with exit status 1.\n";
+    try {
+        PrintGraph(k, port, 'I');
+        ADD_FAILURE() << "the dump went on";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 160);
+        EXPECT_EQ(e.stderrText, "Runtime error 160: Device write fault\n" + port.report);
     }
 }
 
