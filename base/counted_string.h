@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -44,8 +45,8 @@ public:
     // Writes the N + 1 byte image; bytes beyond the length are zero.
     void toImage(std::uint8_t* image) const {
         image[0] = static_cast<std::uint8_t>(text_.size());
-        for (std::size_t i = 0; i < N; ++i)
-            image[1 + i] = i < text_.size() ? static_cast<std::uint8_t>(text_[i]) : 0;
+        std::memcpy(image + 1, text_.data(), text_.size());
+        std::memset(image + 1 + text_.size(), 0, N - text_.size());
     }
 
     friend bool operator==(const CountedString& a, const CountedString& b) { return a.text_ == b.text_; }

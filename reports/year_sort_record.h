@@ -24,5 +24,8 @@ struct YearSortRecord {
 // Class first, then student name (counted-string order: byte by byte over
 // the shorter length, then the shorter first; case counts), then period.
 bool YearRecordBefore(const YearSortRecord& a, const YearSortRecord& b);
+// The same order on two 30-byte images, read in place: the sort engine's
+// ordering test, which runs some 50,000 times for 4000 records.
+bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b);
 
 }  // namespace mrl

@@ -143,8 +143,7 @@ void YearToDateReport(ReportContext& ctx) {
         }
     };
     auto before = [](const void* a, const void* b) {
-        return YearRecordBefore(YearSortRecord::fromImage(static_cast<const std::uint8_t*>(a)),
-                                YearSortRecord::fromImage(static_cast<const std::uint8_t*>(b)));
+        return YearImageBefore(static_cast<const std::uint8_t*>(a), static_cast<const std::uint8_t*>(b));
     };
     auto output = [&walk](SortEngine& engine) { walk.ChartSortedStudents(engine); };
     int status = sortRecords(kMaxSortRecords, YearSortRecord::kSize, feed, before, output);

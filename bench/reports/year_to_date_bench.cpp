@@ -1,15 +1,19 @@
 // The year-to-date report's walk over twelve summary files and its sort of
-// 4000 records, charts recorded instead of drawn (no key waits).
+// 4000 records, charts recorded instead of drawn (no key waits); beside it
+// the floor: reading the same files' bytes once.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
+#include "bench/reports/year_data.h"
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/host_dos.h"
 #include "platform/term/headless_display.h"
 #include "reports/report_context.h"
 #include "tests/support/temp_folder.h"
-#include "tools/datafiles/data_files.h"
 
 namespace mrl {
 namespace {
@@ -17,22 +21,7 @@ namespace {
 void YearToDate4000Records(benchmark::State& st) {
     testing::TempFolder folder{"mrl-bench"};
     const std::filesystem::path dir = folder.root();
-    datafiles::ScoringIndex index;
-    for (int c = 0; c < 5; ++c) index.slots.push_back({"CLASS" + std::to_string(c), {{"TESTS", 100}}});
-    datafiles::writeScoringIndex(dir / "Scoring.!!!", index);
-    std::vector<datafiles::SummaryClass> classes;
-    for (int c = 0; c < 5; ++c) {
-        datafiles::ClassFile cls;
-        cls.subject = "SUBJECT" + std::to_string(c);
-        cls.period = std::to_string(c + 1);
-        datafiles::writeClassFile(dir / ("CLASS" + std::to_string(c)), cls);
-        datafiles::SummaryClass sc{cls.subject, cls.period, {}};
-        // 5 classes x 66 or 67 students x 12 periods = 4000 records.
-        int students = c < 4 ? 67 : 64;
-        for (int s = 0; s < students; ++s) sc.students.push_back({"Student " + std::to_string(s), static_cast<std::int16_t>(60 + (s * 7 + c) % 41)});
-        classes.push_back(sc);
-    }
-    for (int p = 1; p <= 12; ++p) datafiles::writePeriodSummary(dir / datafiles::periodSummaryName(p), classes);
+    bench::writeYearData(dir);
 
     HostDosOptions options;
     options.drives = "C=" + dir.string();
@@ -58,6 +47,31 @@ void YearToDate4000Records(benchmark::State& st) {
     st.counters["charts"] = static_cast<double>(charts.charts.size());
 }
 BENCHMARK(YearToDate4000Records)->Unit(benchmark::kMillisecond);
+
+// The floor the walk is measured against: open, read whole and close each
+// of the twelve summary files.
+void ReadYearSummaryBytesOnce(benchmark::State& st) {
+    testing::TempFolder folder{"mrl-bench"};
+    bench::writeYearData(folder.root());
+    const auto files = bench::yearSummaryFiles(folder.root());
+    std::array<char, 1 << 16> buffer{};
+    std::int64_t bytes = 0;
+    for (auto _ : st) {
+        bytes = 0;
+        for (const auto& file : files) {
+            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                st.SkipWithError("cannot open a summary file");
+                return;
+            }
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += n;
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    st.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(ReadYearSummaryBytesOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mrl

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "base/program_exit.h"
 
@@ -13,9 +16,22 @@ namespace {
 
 constexpr int DiskReadError = 100, FileNotOpen = 103;
 
+// Bytes taken in by one load. The data files are small (a summary file of
+// a whole year is a few hundred KB, a class file 7.5 KB): one load holds a
+// whole file, and an outsized file still costs no more memory than this.
+constexpr std::size_t kLoadBytes = std::size_t{1} << 20;
+
+// The file's records come from a copy of its bytes taken in one read when
+// the first record is asked for, and its records are those it had when it
+// opened: walking a file costs a handful of system calls, not three per
+// record. A record that the load could not take in whole (the file was cut
+// short or the read failed), or one past the last, is the run time's disk
+// read error at the read that asks for it, as with a read straight from the
+// file.
 class HostRecordFile final : public RecordFile {
 public:
-    HostRecordFile(int fd, std::size_t length) : fd_(fd), length_(length) {}
+    HostRecordFile(int fd, std::size_t length, std::int64_t fileBytes)
+        : fd_(fd), length_(length), fileBytes_(fileBytes) {}
     ~HostRecordFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -25,23 +41,19 @@ public:
     [[nodiscard]] std::size_t recordLength() const override { return length_; }
 
     [[nodiscard]] std::int64_t recordCount() override {
-        struct stat st {};
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
-        if (::fstat(fd_, &st) != 0) raiseRuntimeError(DiskReadError);
-        return static_cast<std::int64_t>(st.st_size) / static_cast<std::int64_t>(length_);
+        return fileBytes_ / static_cast<std::int64_t>(length_);
     }
 
     void read(std::uint8_t* buffer) override {
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
-        auto offset = static_cast<off_t>(position_) * static_cast<off_t>(length_);
-        std::size_t done = 0;
-        while (done < length_) {
-            auto n = ::pread(fd_, buffer + done, length_ - done, offset + static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            // An error, or the end of the file inside the record.
-            if (n <= 0) raiseRuntimeError(DiskReadError);
-            done += static_cast<std::size_t>(n);
-        }
+        // Past the last whole record of the file as it opened: no record
+        // (and no offset to overflow).
+        if (position_ >= fileBytes_ / static_cast<std::int64_t>(length_)) raiseRuntimeError(DiskReadError);
+        const std::int64_t offset = position_ * static_cast<std::int64_t>(length_);
+        if (!holds(offset)) load(offset);
+        if (!holds(offset)) raiseRuntimeError(DiskReadError);
+        std::memcpy(buffer, bytes_.data() + (offset - loadedFrom_), length_);
         ++position_;
     }
 
@@ -57,13 +69,41 @@ public:
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
         int fd = fd_;
         fd_ = -1;
+        bytes_.clear();
+        bytes_.shrink_to_fit();
         if (::close(fd) != 0 && errno != EINTR) raiseRuntimeError(DiskReadError);
     }
 
 private:
+    // Whether the loaded bytes hold the whole record at offset.
+    [[nodiscard]] bool holds(std::int64_t offset) const {
+        return offset >= loadedFrom_ &&
+               offset + static_cast<std::int64_t>(length_) <= loadedFrom_ + static_cast<std::int64_t>(bytes_.size());
+    }
+
+    // Takes in the bytes from offset (a whole record inside the file's
+    // length at opening) on, as far as that length and at most kLoadBytes.
+    void load(std::int64_t offset) {
+        const std::size_t want = std::max(
+            length_, static_cast<std::size_t>(std::min<std::int64_t>(fileBytes_ - offset, static_cast<std::int64_t>(kLoadBytes))));
+        bytes_.resize(want);
+        loadedFrom_ = offset;
+        std::size_t done = 0;
+        while (done < want) {
+            auto n = ::pread(fd_, bytes_.data() + done, want - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // the end of the file, or a read error
+            done += static_cast<std::size_t>(n);
+        }
+        bytes_.resize(done);
+    }
+
     int fd_;
     std::size_t length_;
+    std::int64_t fileBytes_;
     std::int64_t position_ = 0;
+    std::vector<std::uint8_t> bytes_;
+    std::int64_t loadedFrom_ = 0;
 };
 
 }  // namespace
@@ -79,8 +119,8 @@ std::unique_ptr<RecordFile> openHostRecordFile(const std::filesystem::path& path
         ::close(fd);
         return nullptr;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<HostRecordFile>(fd, recordLength);
+    // O_NONBLOCK has no effect on the reads of a regular file: it stays.
+    return std::make_unique<HostRecordFile>(fd, recordLength, static_cast<std::int64_t>(st.st_size));
 }
 
 }  // namespace mrl

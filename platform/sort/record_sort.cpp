@@ -1,11 +1,54 @@
 #include "platform/sort/record_sort.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <limits>
 #include <new>
 
 namespace mrl {
+
+namespace {
+
+// A stable merge sort of record numbers that starts from the runs already
+// in order: records handed over class by class and period by period come in
+// long ordered stretches, and merging a few runs takes far fewer ordering
+// tests than sorting from single records. It only ever compares and moves
+// numbers that are in the list, so an ordering test that contradicts itself
+// gives some order, never a read outside the records.
+template <typename Before>
+void naturalMergeSort(std::vector<std::uint32_t>& order, const Before& before) {
+    const std::size_t n = order.size();
+    if (n < 2) return;
+    // Run starts; a run goes on while no record comes before the one ahead of it.
+    std::vector<std::size_t> runs{0};
+    for (std::size_t i = 1; i < n; ++i)
+        if (before(order[i], order[i - 1])) runs.push_back(i);
+    runs.push_back(n);
+
+    std::vector<std::uint32_t> other(n);
+    std::vector<std::uint32_t>* from = &order;
+    std::vector<std::uint32_t>* to = &other;
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const std::size_t lo = runs[r], mid = runs[r + 1];
+            const std::size_t hi = r + 2 < runs.size() ? runs[r + 2] : mid;
+            std::size_t a = lo, b = mid, out = lo;
+            // The left record goes first unless the right one comes before it: stable.
+            while (a < mid && b < hi) (*to)[out++] = before((*from)[b], (*from)[a]) ? (*from)[b++] : (*from)[a++];
+            while (a < mid) (*to)[out++] = (*from)[a++];
+            while (b < hi) (*to)[out++] = (*from)[b++];
+            merged.push_back(hi);
+        }
+        if (merged.back() != n) merged.push_back(n);
+        runs = std::move(merged);
+        std::swap(from, to);
+    }
+    if (from != &order) order = std::move(*from);
+}
+
+}  // namespace
 
 SortEngine::SortEngine(std::size_t maxRecords, std::size_t recordLength) : max_(maxRecords), length_(recordLength) {}
 
@@ -31,11 +74,9 @@ int SortEngine::run(const Step& input, const Before& before, const Step& output)
     phase_ = Phase::Input;
     if (input) input(*this);
 
-    // A merge sort: it never reads outside the records, even when the
-    // ordering test is not consistent.
     const std::uint8_t* base = storage_.data();
-    std::size_t len = length_;
-    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const std::size_t len = length_;
+    naturalMergeSort(order_, [&](std::uint32_t a, std::uint32_t b) {
         return before && before(base + std::size_t{a} * len, base + std::size_t{b} * len);
     });
 

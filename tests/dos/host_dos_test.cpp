@@ -257,6 +257,76 @@ TEST_F(HostDosTest, RecordFilesCountWholeRecordsAndStopAtTheEnd) {
     EXPECT_TRUE(none->atEnd());
 }
 
+// A record file's bytes are taken in whole when it is first read, its length
+// when it opens; a record the file no longer holds is still the run time's
+// disk read error at the read that asks for it.
+TEST_F(HostDosTest, RecordFilesReadFromTheirBytesAtOpening) {
+    auto expectReadError = [](RecordFile& file, std::vector<std::uint8_t>& record, const char* what) {
+        try {
+            file.read(record.data());
+            ADD_FAILURE() << what;
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.code, 100) << what;
+        }
+    };
+    std::vector<std::uint8_t> record(44);
+
+    // Cut after opening, before the first read: the records still there
+    // read, the one cut in half is the read error.
+    auto cut = tree.file("c/home/ann/CUT", std::string(44 * 4, 'c'));
+    auto file = dos->openRecords("cut", 44);
+    ASSERT_TRUE(file);
+    std::filesystem::resize_file(cut, 44 + 20);
+    EXPECT_EQ(file->recordCount(), 4);  // the length at opening
+    file->read(record.data());
+    EXPECT_EQ(record, std::vector<std::uint8_t>(44, 'c'));
+    expectReadError(*file, record, "a record cut in half");
+    expectReadError(*file, record, "the same record again");
+
+    // Grown after opening: the records it had at opening, no more.
+    auto grown = tree.file("c/home/ann/GROWN", std::string(44, 'g'));
+    file = dos->openRecords("grown", 44);
+    ASSERT_TRUE(file);
+    tree.file("c/home/ann/GROWN", std::string(44 * 3, 'h'));
+    EXPECT_EQ(file->recordCount(), 1);
+    file->read(record.data());
+    EXPECT_TRUE(file->atEnd());
+    expectReadError(*file, record, "a record added after opening");
+
+    // A seek far past the end is no record either.
+    file->seek(INT64_MAX / 2);
+    expectReadError(*file, record, "a seek far past the end");
+}
+
+// A file larger than one load (1 MB) reads record by record across the
+// loads, forward and back, each record with its own bytes.
+TEST_F(HostDosTest, RecordFilesLargerThanOneLoadReadEveryRecord) {
+    constexpr std::size_t kLength = 44, kRecords = (std::size_t{5} << 20) / 2 / kLength + 7;
+    std::string bytes(kRecords * kLength + 10, '\0');
+    for (std::size_t i = 0; i < kRecords; ++i)
+        for (std::size_t j = 0; j < kLength; ++j) bytes[i * kLength + j] = static_cast<char>((i * 7 + j) % 251);
+    tree.file("c/home/ann/BIG", bytes);
+    auto file = dos->openRecords("big", kLength);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->recordCount(), static_cast<std::int64_t>(kRecords));
+    std::vector<std::uint8_t> record(kLength);
+    auto expectRecord = [&](std::size_t i) {
+        file->read(record.data());
+        for (std::size_t j = 0; j < kLength; ++j)
+            if (record[j] != static_cast<std::uint8_t>((i * 7 + j) % 251)) {
+                ADD_FAILURE() << "record " << i << " byte " << j;
+                return;
+            }
+    };
+    for (std::size_t i = 0; i < kRecords; ++i) expectRecord(i);
+    EXPECT_TRUE(file->atEnd());
+    file->seek(3);
+    expectRecord(3);
+    file->seek(static_cast<std::int64_t>(kRecords - 1));
+    expectRecord(kRecords - 1);
+    file->close();
+}
+
 TEST(HostDosProgram, AProgramOutsideEveryDriveGetsADriveOfItsOwn) {
     TempFolder tree{"mrl-dos"};
     tree.dir("c");

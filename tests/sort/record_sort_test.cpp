@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sort/record_sort.h"
 
@@ -60,6 +63,50 @@ TEST(SortEngine, OrdersTheRecordsAndCopiesThemWhole) {
     EXPECT_EQ(out[2], in[2]);
     EXPECT_EQ(out[3], in[1]);
     EXPECT_TRUE((out[4] == in[0] && out[5] == in[4]) || (out[4] == in[4] && out[5] == in[0]));
+}
+
+// Input in every shape the engine meets: already in order, in reverse, in
+// ordered runs as the year's summary files hand them over, random, all
+// equal. Each comes out in order, every record exactly once.
+TEST(SortEngine, OrdersInputOfEveryShape) {
+    auto numbered = [](std::size_t n, auto keyOf) {
+        std::vector<Record> in;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto [key, name] = keyOf(i);
+            in.push_back(makeRecord(key, name, static_cast<std::uint8_t>(i % 251)));
+            in.back()[28] = static_cast<std::uint8_t>(i / 251);  // every record told apart
+        }
+        return in;
+    };
+    auto name = [](std::size_t i) { return "Student " + std::to_string(i); };
+    std::uint32_t seed = 12345;
+    auto random = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const struct Shape {
+        const char* what;
+        std::vector<Record> in;
+    } shapes[] = {
+        {"one record", numbered(1, [&](std::size_t i) { return std::pair<std::uint8_t, std::string>(1, name(i)); })},
+        {"in order", numbered(1000, [&](std::size_t i) { return std::pair<std::uint8_t, std::string>(static_cast<std::uint8_t>(i / 100), std::string(1, static_cast<char>('A' + i % 26))); })},
+        {"reversed", numbered(999, [&](std::size_t i) { return std::pair<std::uint8_t, std::string>(static_cast<std::uint8_t>(200 - i / 5), "x"); })},
+        {"twelve periods of five classes", numbered(4000, [&](std::size_t i) { return std::pair<std::uint8_t, std::string>(static_cast<std::uint8_t>(1 + (i % 334) / 67), name(i % 67)); })},
+        {"random", numbered(3001, [&](std::size_t) { return std::pair<std::uint8_t, std::string>(static_cast<std::uint8_t>(random() % 16), name(random() % 300)); })},
+        {"all equal", numbered(777, [&](std::size_t) { return std::pair<std::uint8_t, std::string>(3, "same"); })},
+    };
+    for (const auto& shape : shapes) {
+        int status = -1;
+        auto out = sortAll(shape.in, status);
+        ASSERT_EQ(status, 0) << shape.what;
+        ASSERT_EQ(out.size(), shape.in.size()) << shape.what;
+        for (std::size_t i = 1; i < out.size(); ++i)
+            if (keyThenName(out[i].data(), out[i - 1].data())) {
+                ADD_FAILURE() << shape.what << ": out of order at " << i;
+                break;
+            }
+        auto sortedIn = shape.in, sortedOut = out;
+        std::sort(sortedIn.begin(), sortedIn.end());
+        std::sort(sortedOut.begin(), sortedOut.end());
+        EXPECT_EQ(sortedOut, sortedIn) << shape.what << ": not every record exactly once";
+    }
 }
 
 TEST(SortEngine, TakesAtMostTheMaximumNumberOfRecords) {

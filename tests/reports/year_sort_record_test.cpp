@@ -1,0 +1,57 @@
+// The year-to-date report's sort order, on records and on the 30-byte images
+// the sort engine compares in place: the two must always agree.
+#include <gtest/gtest.h>
+
+#include "reports/year_sort_record.h"
+
+namespace mrl {
+namespace {
+
+YearSortRecord record(std::uint8_t classNumber, const char* name, std::uint8_t period) {
+    YearSortRecord r;
+    r.classNumber = classNumber;
+    r.gradingPeriod = period;
+    r.studentName = name;
+    r.periodGrade = 77;
+    return r;
+}
+
+TEST(YearSortOrder, ClassThenCountedNameThenPeriodOnRecordsAndImages) {
+    const struct Case {
+        const char* what;
+        YearSortRecord a, b;
+        bool before;
+    } cases[] = {
+        {"lower class first", record(1, "Zed", 9), record(2, "Ann", 1), true},
+        {"higher class later", record(3, "Ann", 1), record(2, "Zed", 9), false},
+        {"class numbers unsigned", record(200, "Ann", 1), record(2, "Ann", 1), false},
+        {"name byte order", record(1, "Ann", 5), record(1, "Bo", 1), true},
+        {"upper case before lower", record(1, "Zed", 1), record(1, "ann", 1), true},
+        {"code page 437 bytes after ASCII", record(1, "\x8E", 1), record(1, "z", 1), false},
+        {"the shorter name first", record(1, "Bo", 3), record(1, "Bob", 1), true},
+        {"equal names: lower period first", record(1, "Ann", 1), record(1, "Ann", 2), true},
+        {"equal records", record(1, "Ann", 2), record(1, "Ann", 2), false},
+        {"empty names", record(1, "", 2), record(1, "", 3), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(YearRecordBefore(c.a, c.b), c.before) << c.what;
+        auto a = c.a.toImage(), b = c.b.toImage();
+        EXPECT_EQ(YearImageBefore(a.data(), b.data()), c.before) << c.what << " (images)";
+        EXPECT_EQ(YearImageBefore(b.data(), a.data()), YearRecordBefore(c.b, c.a)) << c.what << " (swapped)";
+    }
+}
+
+// A length byte above the capacity reads as 20 characters, in the image
+// order as in the record read from it.
+TEST(YearSortOrder, AnOversizedNameLengthCountsAsTwentyCharacters) {
+    auto a = record(1, "AAAAAAAAAAAAAAAAAAAA", 1).toImage();
+    auto b = a;
+    b[2] = 255;  // the name's length byte
+    b[1] = 0;    // an earlier period
+    EXPECT_EQ(YearImageBefore(b.data(), a.data()),
+              YearRecordBefore(YearSortRecord::fromImage(b.data()), YearSortRecord::fromImage(a.data())));
+    EXPECT_TRUE(YearImageBefore(b.data(), a.data()));
+}
+
+}  // namespace
+}  // namespace mrl
