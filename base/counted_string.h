@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/gcc_restrict.h"
+
 namespace mrl {
 
 template <std::size_t N>
@@ -22,7 +24,11 @@ public:
     CountedString(std::string_view text) { assign(text); }  // NOLINT: texts convert freely
 
     // Assigning a longer text keeps its first N characters.
-    void assign(std::string_view text) { text_.assign(text.substr(0, std::min(text.size(), N))); }
+    void assign(std::string_view text) {
+        MRL_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
+        text_.assign(text.substr(0, std::min(text.size(), N)));
+        MRL_GCC12_RESTRICT_FALSE_POSITIVE_END
+    }
     CountedString& operator=(std::string_view text) {
         assign(text);
         return *this;
@@ -39,7 +45,9 @@ public:
     static CountedString fromImage(const std::uint8_t* image) {
         CountedString s;
         std::size_t len = std::min<std::size_t>(image[0], N);
+        MRL_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
         s.text_.assign(reinterpret_cast<const char*>(image + 1), len);
+        MRL_GCC12_RESTRICT_FALSE_POSITIVE_END
         return s;
     }
     // Writes the N + 1 byte image; bytes beyond the length are zero.

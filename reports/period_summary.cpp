@@ -1,5 +1,8 @@
 #include "reports/period_summary.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "base/text.h"
 
 namespace mrl {
@@ -23,9 +26,9 @@ std::string periodSummaryFileName(const CountedString<2>& periodText) { return "
 
 void PeriodReading::setPeriod(std::uint8_t number) {
     periodNumber = number;
-    std::string digits = std::to_string(number);
-    if (digits.size() < 2) digits.insert(0, "0");
-    periodText = digits;
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%02u", static_cast<unsigned>(number));
+    periodText = std::string_view(digits);
 }
 
 void PeriodReading::closeFile() {

@@ -185,10 +185,9 @@ int HostDos::erase(const std::string& path) {
 int HostDos::findFirst(const std::string& pattern, std::uint8_t mask, SearchRec& rec) {
     rec = SearchRec{};
     auto cut = pattern.find_last_of("\\/:");
-    std::string dirPart = cut == std::string::npos ? std::string{} : pattern.substr(0, cut + 1);
+    std::string dirPart = cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
     std::string namePattern = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
-    if (dirPart.empty()) dirPart = ".";
-    else if (dirPart.back() == ':') dirPart += '.';
+    if (dirPart.back() == ':') dirPart += '.';
     auto dir = resolve(dirPart);
     if (!dir) return doserr::PathNotFound;
     struct stat dirStat {};

@@ -237,9 +237,10 @@ void HelpWindow::stepRef(int direction) {
 void HelpWindow::openTopic(int topic, int topLine) {
     topic_ = topic;
     const HelpTopic& t = doc_.topics[static_cast<std::size_t>(topic)];
-    std::string header = " " + t.name + " ";
     const auto limit = static_cast<std::size_t>(std::max(topicHeaderLimit_, 2));
-    if (header.size() > limit) header = " " + t.name.substr(0, limit - 2) + " ";
+    const std::string_view name = std::string_view(t.name).substr(0, limit - 2);
+    std::string header(name.size() + 2, ' ');
+    name.copy(header.data() + 1, name.size());
     prepareFrame(header);
     const int maxTop = std::max(static_cast<int>(t.lines.size()) - visibleRows(), 0);
     topLine_ = std::clamp(topLine, 0, maxTop);

@@ -2,6 +2,7 @@
 // colour cycle that restarts with every chart, two-colour screens.
 #include <gtest/gtest.h>
 
+#include "base/gcc_restrict.h"
 #include "tests/graph/graph_fixture.h"
 
 namespace mrl {
@@ -58,7 +59,9 @@ TEST(ChartBars, ThirteenLettersTakeThePatternSequenceAndColoursInTurn) {
 
 TEST(ChartBars, OneLetterFillsTheWholeWidth) {
     GraphWorld w;
+    MRL_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     w.letters = "P";
+    MRL_GCC12_RESTRICT_FALSE_POSITIVE_END
     StartGraphics(w.graph);
     const Framebuffer f = w.drawChart(chartOf({2}));
     // xScale 513: one slot from 32 to 545, its letter at 32 + 256.
