@@ -12,7 +12,7 @@
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/printer/printer_port.h"
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 #include "reports/report_context.h"
 #include "shell/main_program.h"
 #include "shell/shell_context.h"

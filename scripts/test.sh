@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build (build/), once
-# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+# under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), both
+# with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-cmake -S . -B build >/dev/null
+cmake -S . -B build -DMRL_WERROR=ON -DMRL_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
-cmake -S . -B build-asan -DMRL_SANITIZE=ON -DMRL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-asan -DMRL_SANITIZE=ON -DMRL_WERROR=ON -DMRL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" --timeout 600)

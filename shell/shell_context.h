@@ -8,7 +8,7 @@
 #include "base/counted_string.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 #include "platform/text/text_screen.h"
 #include "platform/toolkit/window.h"
 

@@ -11,7 +11,7 @@
 #include "bench/reports/year_data.h"
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/host_dos.h"
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 #include "reports/report_context.h"
 #include "tests/support/temp_folder.h"
 

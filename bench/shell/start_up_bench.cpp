@@ -10,7 +10,7 @@
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/host_dos.h"
 #include "platform/printer/lpt_port.h"
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 #include "platform/toolkit/help_file.h"
 #include "tests/support/temp_folder.h"
 

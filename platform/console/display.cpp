@@ -1,4 +1,4 @@
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 
 namespace mrl {
 

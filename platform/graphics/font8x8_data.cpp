@@ -1,6 +1,6 @@
 // The built-in 8x8 font: 256 code page 437 glyphs, eight rows each, bit 7 the
 // left-most pixel. Converted once from the console font Uni2-VGA8 of Debian's
-// console-setup-linux package (public domain, see LICENSE beside this file);
+// console-setup-linux package (public domain, see LICENSE.font at the top of the tree);
 // the glyphs that font lacks (0x10, 0x11, 0x9E, 0xA9, 0xEC, 0xEF, 0xF0) were drawn
 // for this table, 0xA9 as the mirror image of 0xAA.
 #include "platform/graphics/font8x8.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <termios.h>
 
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 #include "platform/term/graphics_output.h"
 #include "platform/term/key_decoder.h"
 #include "platform/term/terminal_renderer.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 #include "platform/term/graphics_output.h"
 #include "platform/term/terminal_attributes.h"
 

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/input/events.h"
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 
 namespace mrl::tk {
 

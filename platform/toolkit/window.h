@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 #include "platform/toolkit/palette.h"
 
 namespace mrl::tk {

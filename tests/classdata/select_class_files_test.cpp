@@ -4,7 +4,7 @@
 
 #include "data_folder.h"
 #include "platform/bios/fake_bios.h"
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 
 namespace mrl {
 namespace {

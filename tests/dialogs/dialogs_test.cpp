@@ -7,7 +7,7 @@
 
 #include "base/program_exit.h"
 #include "platform/bios/fake_bios.h"
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 
 namespace mrl {
 namespace {

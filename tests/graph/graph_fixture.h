@@ -11,7 +11,7 @@
 #include "graph/graph_screen.h"
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/dos.h"
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 #include "tests/graphics/kernel_fixture.h"
 
 namespace mrl::test {

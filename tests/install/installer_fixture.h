@@ -11,7 +11,7 @@
 #include "install/installer.h"
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/host_dos.h"
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 #include "shell/shell_context.h"
 #include "tests/support/temp_folder.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/host_dos.h"
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 #include "reports/report_context.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datafiles/data_files.h"

@@ -1,4 +1,4 @@
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/term/headless_display.h"
+#include "platform/console/headless_display.h"
 #include "platform/toolkit/palette.h"
 
 namespace mrl::tk::testing {
