@@ -126,15 +126,13 @@ bool LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
     StudentTable& table = data.students;
     table.studentCount = 0;
     std::vector<std::uint8_t> r(kClassRecordLength);
-    ScoreRow scores{};
     for (int i = 0; i < data.studentRecords; ++i) {
         data.classFile->read(r.data());
-        auto name = CountedString<20>::fromImage(r.data());
-        if (name.empty()) continue;
-        for (std::size_t c = 0; c < scores.size(); ++c) scores[c] = readInt16(r.data() + 21 + 2 * c);
+        const StudentRecord student = StudentRecordFromImage(r.data());
+        if (student.studentName.empty()) continue;
         const auto n = static_cast<std::size_t>(table.studentCount);
-        table.studentName[n] = name;
-        table.average[n] = StudentAverage(slot, data.header, data.assignments, scores);
+        table.studentName[n] = student.studentName;
+        table.average[n] = StudentAverage(slot, data.header, data.assignments, student.scores);
         ++table.studentCount;
     }
     data.classFile->close();

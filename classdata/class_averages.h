@@ -11,8 +11,6 @@
 
 namespace mrl {
 
-using ScoreRow = std::array<std::int16_t, kAssignmentCount>;  // -1: no score
-
 // The current average of one student's scores.
 std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, const AssignmentTable& assignments,
                             const ScoreRow& scores);

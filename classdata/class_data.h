@@ -66,6 +66,8 @@ struct AssignmentEntry {
 
 using AssignmentTable = std::array<AssignmentEntry, kAssignmentCount>;
 
+using ScoreRow = std::array<std::int16_t, kAssignmentCount>;  // -1: no score
+
 // The header record of a validated class file, one per slot: the file's record
 // 0 with subject and period upper-cased; emptied for a slot without a file.
 struct SlotHeader {

@@ -120,4 +120,11 @@ bool ReadClassHeader(Dos& dos, ClassData& data, int slotIndex) {
     return true;
 }
 
+StudentRecord StudentRecordFromImage(const std::uint8_t* image) {
+    StudentRecord record;
+    record.studentName = CountedString<20>::fromImage(image);
+    for (std::size_t c = 0; c < record.scores.size(); ++c) record.scores[c] = readInt16(image + 21 + 2 * c);
+    return record;
+}
+
 }  // namespace mrl

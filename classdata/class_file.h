@@ -28,4 +28,12 @@ bool ValidateClassFiles(Dos& dos, ClassData& data, const ErrorBoxFn& errorBox);
 // file open, when it does not open or holds neither 45 nor 60 records.
 bool ReadClassHeader(Dos& dos, ClassData& data, int slot);
 
+// One student record (128 bytes): the name (empty: no student) and the 42
+// scores.
+struct StudentRecord {
+    CountedString<20> studentName;
+    ScoreRow scores{};
+};
+StudentRecord StudentRecordFromImage(const std::uint8_t* image);
+
 }  // namespace mrl

@@ -1,5 +1,6 @@
 #include "tools/datafiles/data_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -19,23 +20,34 @@ std::uint8_t* record(Bytes& bytes, std::size_t size, std::size_t index) { return
 
 }  // namespace
 
+Bytes scoringSlotImage(const ScoringSlot& slot) {
+    if (slot.categories.size() > 15) throw std::invalid_argument("a class slot holds at most 15 categories");
+    Bytes bytes(kScoringRecordSize, 0);
+    std::uint8_t* r = bytes.data();
+    for (std::size_t j = 0; j < 15; ++j) r[186 + j] = '0';
+    putText<20>(r, slot.fileName);
+    for (std::size_t j = 0; j < slot.categories.size(); ++j) {
+        const Category& c = slot.categories[j];
+        putText<8>(r + 21 + 9 * j, c.name);
+        writeInt16(r + 156 + 2 * j, c.weight);
+        r[186 + j] = static_cast<std::uint8_t>(c.dropCount);
+    }
+    return bytes;
+}
+
+void putScoringSlot(Bytes& index, int slot, const ScoringSlot& record) {
+    if (slot < 0 || slot >= 15) throw std::invalid_argument("class slots are 0 to 14");
+    const auto at = kScoringRecordSize * static_cast<std::size_t>(slot);
+    if (index.size() < at + kScoringRecordSize) throw std::invalid_argument("the index image is too short");
+    Bytes image = scoringSlotImage(record);
+    std::copy(image.begin(), image.end(), index.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 Bytes scoringIndexImage(const ScoringIndex& index) {
     if (index.slots.size() > 15) throw std::invalid_argument("a scoring index holds at most 15 class slots");
     Bytes bytes(kScoringRecordSize * kScoringRecords, 0);
-    for (std::size_t i = 0; i < 15; ++i) {
-        std::uint8_t* r = record(bytes, kScoringRecordSize, i);
-        for (std::size_t j = 0; j < 15; ++j) r[186 + j] = '0';
-        if (i >= index.slots.size()) continue;
-        const ScoringSlot& slot = index.slots[i];
-        if (slot.categories.size() > 15) throw std::invalid_argument("a class slot holds at most 15 categories");
-        putText<20>(r, slot.fileName);
-        for (std::size_t j = 0; j < slot.categories.size(); ++j) {
-            const Category& c = slot.categories[j];
-            putText<8>(r + 21 + 9 * j, c.name);
-            writeInt16(r + 156 + 2 * j, c.weight);
-            r[186 + j] = static_cast<std::uint8_t>(c.dropCount);
-        }
-    }
+    for (std::size_t i = 0; i < 15; ++i)
+        putScoringSlot(bytes, static_cast<int>(i), i < index.slots.size() ? index.slots[i] : ScoringSlot{});
     std::uint8_t* scale = record(bytes, kScoringRecordSize, 15);
     putText<8>(scale + 21, index.scale.marker);
     for (std::size_t i = 1; i <= 13; ++i) {

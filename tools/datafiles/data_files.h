@@ -58,6 +58,11 @@ struct ScoringIndex {
 };
 
 Bytes scoringIndexImage(const ScoringIndex& index);
+// One class-slot record (201 bytes), as scoringIndexImage writes it.
+Bytes scoringSlotImage(const ScoringSlot& slot);
+// Replaces class-slot record `slot` (0..14) of an index image, keeping
+// every other byte of it.
+void putScoringSlot(Bytes& index, int slot, const ScoringSlot& record);
 void writeScoringIndex(const std::filesystem::path& file, const ScoringIndex& index);
 
 // ---- Class grading file: 45 or 60 records of 128 bytes -------------------

@@ -1,0 +1,191 @@
+#include "mrlimport/arguments.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "base/text.h"
+
+namespace mrl::import {
+namespace {
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    std::vector<std::string_view> commands;  // empty: every command
+};
+
+const std::vector<OptionSpec>& optionSpecs() {
+    static const std::vector<OptionSpec> specs = {
+        {"help", false, {}},
+        {"version", false, {}},
+        {"data", true, {"class", "close-period", "export"}},
+        {"replace", false, {"class", "close-period"}},
+        {"slot", true, {"class"}},
+        {"file", true, {"class"}},
+        {"subject", true, {"class"}},
+        {"period", true, {"class"}},
+        {"method", true, {"class"}},
+        {"categories", true, {"class"}},
+        {"category", true, {"class"}},
+        {"extra-credit", true, {"class"}},
+        {"max", true, {"class"}},
+        {"round", true, {"class"}},
+        {"shorten-names", false, {"class"}},
+        {"transliterate", false, {"class"}},
+    };
+    return specs;
+}
+
+struct Parsed {
+    std::vector<std::string> operands;
+    std::vector<std::pair<std::string, std::string>> options;  // in order given
+
+    [[nodiscard]] bool has(std::string_view name) const {
+        return std::any_of(options.begin(), options.end(), [&](const auto& o) { return o.first == name; });
+    }
+    [[nodiscard]] std::optional<std::string> last(std::string_view name) const {
+        std::optional<std::string> value;
+        for (const auto& [n, v] : options)
+            if (n == name) value = v;
+        return value;
+    }
+    [[nodiscard]] std::vector<std::string> all(std::string_view name) const {
+        std::vector<std::string> values;
+        for (const auto& [n, v] : options)
+            if (n == name) values.push_back(v);
+        return values;
+    }
+};
+
+Parsed split(const std::vector<std::string>& args) {
+    Parsed parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+            parsed.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!arg.starts_with("--")) throw UsageError{"unknown option " + arg};
+        std::string name = arg.substr(2);
+        std::optional<std::string> value;
+        if (std::size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        auto spec = std::find_if(optionSpecs().begin(), optionSpecs().end(),
+                                 [&](const OptionSpec& s) { return s.name == name; });
+        if (spec == optionSpecs().end()) throw UsageError{"unknown option --" + name};
+        if (spec->takesValue && !value) {
+            if (i + 1 >= args.size()) throw UsageError{"--" + name + " needs a value"};
+            value = args[++i];
+        }
+        if (!spec->takesValue && value) throw UsageError{"--" + name + " takes no value"};
+        parsed.options.emplace_back(name, value.value_or(""));
+    }
+    return parsed;
+}
+
+void checkOptionsFit(const Parsed& parsed, const std::string& command) {
+    for (const auto& [name, value] : parsed.options) {
+        const auto& spec = *std::find_if(optionSpecs().begin(), optionSpecs().end(),
+                                         [&](const OptionSpec& s) { return s.name == name; });
+        if (!spec.commands.empty() &&
+            std::find(spec.commands.begin(), spec.commands.end(), command) == spec.commands.end())
+            throw UsageError{"--" + name + " does not go with " + command};
+    }
+}
+
+std::filesystem::path requireData(const Parsed& parsed) {
+    auto data = parsed.last("data");
+    if (!data || data->empty()) throw UsageError{"--data DIR names the data folder"};
+    return *data;
+}
+
+int wholeNumber(const std::string& option, const std::string& text, int low, int high) {
+    std::optional<std::int32_t> n = parseNumber(text);
+    if (!n || text.find('$') != std::string::npos || *n < low || *n > high)
+        throw UsageError{option + ": \"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+                         std::to_string(high)};
+    return *n;
+}
+
+void requireOperands(const Parsed& parsed, const std::string& command, const std::string& operand) {
+    if (parsed.operands.size() < 2) throw UsageError{command + " needs " + operand};
+    if (parsed.operands.size() > 2) throw UsageError{"one " + operand + " only: \"" + parsed.operands[2] + "\"?"};
+}
+
+ClassImport classImport(const Parsed& parsed) {
+    requireOperands(parsed, "class", "a CSV file");
+    ClassImport request;
+    request.csv = parsed.operands[1];
+    request.data = requireData(parsed);
+    request.replace = parsed.has("replace");
+    if (auto slot = parsed.last("slot")) request.slot = wholeNumber("--slot", *slot, 1, 15);
+    request.fileName = parsed.last("file");
+    ClassOptions& o = request.options;
+    o.subject = parsed.last("subject");
+    o.period = parsed.last("period");
+    if (auto method = parsed.last("method")) {
+        if (*method == "points")
+            o.method = "P";
+        else if (*method == "weighted")
+            o.method = "G";
+        else
+            throw UsageError{"--method is points or weighted, not \"" + *method + "\""};
+    }
+    if (auto categories = parsed.last("categories")) {
+        try {
+            o.categories = parseCategories(*categories);
+        } catch (const ImportError& e) {
+            throw UsageError{e.what()};
+        }
+    }
+    for (const std::string& rule : parsed.all("category")) {
+        std::size_t eq = rule.rfind('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == rule.size())
+            throw UsageError{"--category takes PATTERN=CATEGORY, not \"" + rule + "\""};
+        o.categoryRules.push_back({rule.substr(0, eq), rule.substr(eq + 1)});
+    }
+    o.extraCredit = parsed.all("extra-credit");
+    if (auto max = parsed.last("max")) o.defaultMaximum = static_cast<std::int16_t>(wholeNumber("--max", *max, 0, 32767));
+    if (auto round = parsed.last("round")) {
+        if (*round == "half-up")
+            o.fit.rounding = Rounding::HalfUp;
+        else if (*round == "down")
+            o.fit.rounding = Rounding::Down;
+        else
+            throw UsageError{"--round is half-up or down, not \"" + *round + "\""};
+    }
+    o.fit.shortenNames = parsed.has("shorten-names");
+    o.fit.transliterate = parsed.has("transliterate");
+    return request;
+}
+
+}  // namespace
+
+Command parseArguments(const std::vector<std::string>& args) {
+    Parsed parsed = split(args);
+    if (parsed.has("help")) return ShowHelp{};
+    if (parsed.has("version")) return ShowVersion{};
+    if (parsed.operands.empty()) throw UsageError{"a command is needed: class, close-period or export"};
+    const std::string& command = parsed.operands[0];
+    if (command != "class" && command != "close-period" && command != "export")
+        throw UsageError{"unknown command \"" + command + "\" (class, close-period or export)"};
+    checkOptionsFit(parsed, command);
+    if (command == "class") return classImport(parsed);
+    if (command == "close-period") {
+        requireOperands(parsed, command, "a grading period number");
+        return ClosePeriod{wholeNumber("close-period", parsed.operands[1], 1, kLastPeriod), requireData(parsed),
+                           parsed.has("replace")};
+    }
+    requireOperands(parsed, command, "a class file name");
+    return ClassExport{parsed.operands[1], requireData(parsed)};
+}
+
+}  // namespace mrl::import

@@ -1,0 +1,48 @@
+#pragma once
+// Fits a class taken from an export to a class grading file and the
+// categories of its slot in the scoring index, within the format's limits.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mrlimport/gradebook.h"
+#include "mrlimport/limits.h"
+#include "tools/datafiles/data_files.h"
+
+namespace mrl::import {
+
+// "--category PATTERN=CODE": assignments whose name matches the shell
+// pattern (case ignored) belong to the category CODE ("+..." for bonus).
+struct CategoryRule {
+    std::string pattern;
+    std::string code;
+};
+
+struct ClassOptions {
+    std::string fileName;                  // the class grading file: the default subject
+    std::optional<std::string> subject;    // UTF-8, as typed
+    std::optional<std::string> period;
+    std::optional<std::string> method;     // "G" (weighted) or "P" (points)
+    // The slot's categories: from --categories, or those of the slot that is
+    // replaced (kept as they were). Otherwise they come from the file.
+    std::optional<std::vector<datafiles::Category>> categories;
+    std::vector<CategoryRule> categoryRules;
+    std::vector<std::string> extraCredit;  // patterns of extra-credit assignments
+    std::int16_t defaultMaximum = 100;     // for assignments the export gives no maximum
+    FitOptions fit;
+};
+
+struct MappedClass {
+    datafiles::ClassFile file;
+    std::vector<datafiles::Category> categories;  // the slot's categories 0..
+};
+
+// Throws ImportError for a value beyond a limit or that the options do not
+// let in; every change made to fit a value is added to `changes`.
+MappedClass mapClass(const Gradebook& book, const ClassOptions& options, Changes& changes);
+
+// Reads "TESTS=50:1,QUIZZES=30:2,HOMEWORK=20" (name=weight[:drops]; a
+// missing weight is 0). Throws ImportError naming the faulty entry.
+std::vector<datafiles::Category> parseCategories(std::string_view text);
+
+}  // namespace mrl::import

@@ -1,0 +1,71 @@
+#include "mrlimport/data_folder.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "base/text.h"
+#include "mrlimport/import_error.h"
+
+namespace mrl::import {
+
+DataFolder::DataFolder(const std::filesystem::path& dir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error))
+        throw ImportError("the data folder " + dir.string() + " is not a folder");
+    dir_ = std::filesystem::absolute(dir, error).lexically_normal();
+    if (!dir_.empty() && dir_.filename().empty()) dir_ = dir_.parent_path();
+    HostDosOptions options;
+    options.drives = "C=" + dir_.string();
+    options.currentDirectory = dir_;
+    dos_ = makeHostDos(options);
+}
+
+std::string DataFolder::hostName(const std::string& name) {
+    if (auto host = dos_->hostPath(name)) return host->filename().string();
+    return name;
+}
+
+bool DataFolder::exists(const std::string& name) { return dos_->fileExists(name); }
+
+std::optional<datafiles::Bytes> DataFolder::read(const std::string& name) {
+    if (!exists(name)) return std::nullopt;
+    const std::filesystem::path path = dir_ / hostName(name);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ImportError("cannot read " + path.string() + ": " + std::strerror(errno));
+    datafiles::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw ImportError("cannot read " + path.string());
+    return bytes;
+}
+
+void DataFolder::requireReplaceable(const std::string& name) {
+    if (!exists(name)) return;
+    // Read-only as the DOS layer sees it: without its owner's write
+    // permission, whoever runs the program.
+    std::optional<std::uint8_t> attributes = dos_->attributes(name);
+    if (attributes && (*attributes & attr::ReadOnly))
+        throw ImportError((dir_ / hostName(name)).string() + " is read-only; it is kept as it is");
+}
+
+bool isClassFileName(std::string_view name) {
+    if (name.empty() || name.size() > 20 || name[0] == '.') return false;
+    for (char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        if (!plain) return false;
+    }
+    const std::string upper = upperCase(name);
+    return upper != upperCase(kScoringIndexName) && !upper.starts_with("YEAREND.");
+}
+
+std::string classFileNameFor(const std::filesystem::path& csv) {
+    std::string name;
+    for (char c : csv.stem().string()) {
+        char u = upperCase(c);
+        if (((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')) && name.size() < 8) name.push_back(u);
+    }
+    return name.empty() ? "CLASS" : name;
+}
+
+}  // namespace mrl::import

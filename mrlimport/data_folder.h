@@ -1,0 +1,52 @@
+#pragma once
+// The teacher's data folder as the suite's readers see it: a host DOS whose
+// drive C and current directory are the folder, so names match without
+// regard to case exactly as they do for the reports.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dos/dos.h"
+#include "tools/datafiles/data_files.h"
+
+namespace mrl::import {
+
+inline constexpr std::string_view kScoringIndexName = "Scoring.!!!";
+
+class DataFolder {
+public:
+    // Throws ImportError when `dir` is not a folder.
+    explicit DataFolder(const std::filesystem::path& dir);
+
+    [[nodiscard]] const std::filesystem::path& dir() const { return dir_; }
+    Dos& dos() { return *dos_; }
+    // The data directory as the readers take it.
+    [[nodiscard]] static std::string dataDirectory() { return "C:\\"; }
+
+    // The name under which `name` is on disk: the existing file that the
+    // readers would open for it, or `name` itself when there is none.
+    std::string hostName(const std::string& name);
+    bool exists(const std::string& name);
+    // The file's bytes; nullopt when there is no such file. Throws
+    // ImportError when it is there but cannot be read.
+    std::optional<datafiles::Bytes> read(const std::string& name);
+    // Throws ImportError when the file is there and read-only (the suite
+    // never replaces a read-only data file).
+    void requireReplaceable(const std::string& name);
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<Dos> dos_;
+};
+
+// A class grading file name the programs can open by bare name: 1 to 20
+// letters, digits, "-", "_" and "." (not first), none of the suite's own
+// file names, no path.
+bool isClassFileName(std::string_view name);
+
+// A class file name from a CSV file name: its stem in capitals, letters and
+// digits only, at most 8 characters ("algebra-1 grades.csv" gives ALGEBRA1).
+std::string classFileNameFor(const std::filesystem::path& csv);
+
+}  // namespace mrl::import

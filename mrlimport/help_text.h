@@ -1,0 +1,48 @@
+#pragma once
+// What "mrlimport --help" and "mrlimport --version" print.
+#include <string>
+#include <string_view>
+
+namespace mrl::import {
+
+inline constexpr std::string_view kHelpText =
+    "Usage: mrlimport class CSV --data DIR [OPTION]...\n"
+    "  or:  mrlimport close-period N --data DIR [--replace]\n"
+    "  or:  mrlimport export CLASSFILE --data DIR\n"
+    "Writes the suite's data files from a spreadsheet's or learning platform's CSV export,\n"
+    "so that mrlgraph and mrlreport chart a teacher's classes.\n"
+    "\n"
+    "Commands:\n"
+    "  class CSV            one class from a Canvas or Moodle grade export or a plain CSV\n"
+    "                       (a name column, then one column per assignment) into a class\n"
+    "                       grading file and a free slot of Scoring.!!!\n"
+    "  close-period N       YearEnd.!NN from the current averages of every class\n"
+    "  export CLASSFILE     a class grading file as a plain CSV on standard output\n"
+    "\n"
+    "Options of class:\n"
+    "  --data DIR           the data folder (also for close-period and export)\n"
+    "  --file NAME          the class file's name (default: from the CSV file's name)\n"
+    "  --slot N             the slot of the scoring index, 1 to 15 (default: the first free)\n"
+    "  --subject TEXT       the subject, at most 14 characters (default: the file name)\n"
+    "  --period TEXT        the period of the school day, at most 4 characters\n"
+    "  --method points|weighted   points (default) or category-weighted averages\n"
+    "  --categories LIST    the slot's categories: NAME=WEIGHT[:DROPS],... (default: one\n"
+    "                       category SCORES, or the plain CSV's category row)\n"
+    "  --category PATTERN=NAME   assignments matching PATTERN belong to category NAME;\n"
+    "                       a NAME beginning with + gives bonus points\n"
+    "  --extra-credit PATTERN    assignments matching PATTERN are extra credit\n"
+    "  --max N              the maximum of assignments the export gives none (default 100)\n"
+    "  --round half-up|down      round scores that are not whole numbers\n"
+    "  --shorten-names      cut names longer than the files hold\n"
+    "  --transliterate      replace characters code page 437 lacks by their nearest form\n"
+    "  --replace            replace an existing class file, slot or period file\n"
+    "\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Every change made to fit a value is listed on standard error. Exit status: 0 done,\n"
+    "1 bad data (nothing in the data folder changed), 2 bad usage.\n";
+
+std::string versionText();
+
+}  // namespace mrl::import

@@ -1,0 +1,140 @@
+#include "mrlimport/import_class.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "base/text.h"
+#include "classdata/scoring_index.h"
+#include "mrlimport/csv_reader.h"
+#include "mrlimport/data_folder.h"
+#include "mrlimport/export_kind.h"
+#include "mrlimport/folder_transaction.h"
+
+namespace mrl::import {
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ImportError("cannot read " + path.string() + ": " + std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxCsvBytes) break;  // readCsv refuses it with its size
+    }
+    if (in.bad()) throw ImportError("cannot read " + path.string());
+    return bytes;
+}
+
+bool sameFileName(std::string_view a, std::string_view b) { return upperCase(trim(a)) == upperCase(trim(b)); }
+
+// The existing index, which must be one the reports can load.
+ClassData loadIndex(DataFolder& folder, const datafiles::Bytes& bytes) {
+    const std::size_t records = bytes.size() / datafiles::kScoringRecordSize;
+    ClassData data;
+    if (records != datafiles::kScoringRecords ||
+        !LoadScoringIndex(folder.dos(), data, CountedString<79>(DataFolder::dataDirectory())))
+        throw ImportError(folder.hostName(std::string(kScoringIndexName)) + " in " + folder.dir().string() +
+                          " is not a scoring index (" + std::to_string(bytes.size()) +
+                          " bytes, where one holds 16 records of 201 bytes); it is kept as it is");
+    return data;
+}
+
+struct SlotChoice {
+    int index = 0;             // 0..14
+    bool replacesClass = false;  // the slot names this class already
+};
+
+SlotChoice chooseSlot(const ClassData& data, const ClassImport& request, const std::string& fileName) {
+    std::optional<int> named;
+    for (int i = 0; i < kClassSlots; ++i)
+        if (sameFileName(data.slots[static_cast<std::size_t>(i)].fileName.view(), fileName)) named = named ? named : i;
+    if (named) {
+        if (!request.replace)
+            throw ImportError("slot " + std::to_string(*named + 1) + " of the scoring index names " + fileName +
+                              " already (--replace replaces the class)");
+        if (request.slot && *request.slot - 1 != *named)
+            throw ImportError(fileName + " is the class of slot " + std::to_string(*named + 1) + ", not of slot " +
+                              std::to_string(*request.slot));
+        return {*named, true};
+    }
+    if (request.slot) {
+        const ClassSlot& slot = data.slots[static_cast<std::size_t>(*request.slot - 1)];
+        if (slot.used() && !request.replace)
+            throw ImportError("slot " + std::to_string(*request.slot) + " holds the class " + slot.fileName.str() +
+                              " (--replace replaces it)");
+        return {*request.slot - 1, false};
+    }
+    for (int i = 0; i < kClassSlots; ++i)
+        if (!data.slots[static_cast<std::size_t>(i)].used()) return {i, false};
+    throw ImportError("all 15 slots of the scoring index hold a class (--slot N --replace replaces one)");
+}
+
+std::vector<datafiles::Category> categoriesOf(const ClassSlot& slot) {
+    std::vector<datafiles::Category> categories;
+    std::size_t used = 0;
+    for (std::size_t k = 0; k < kUsedCategories; ++k)
+        if (!slot.categoryName[k].empty()) used = k + 1;
+    for (std::size_t k = 0; k < used; ++k)
+        categories.push_back({slot.categoryName[k].str(), slot.categoryWeight[k], slot.dropCount[k]});
+    return categories;
+}
+
+}  // namespace
+
+ClassImportResult importClass(const ClassImport& request) {
+    ClassImportResult result;
+    const std::string fileName = request.fileName ? *request.fileName : classFileNameFor(request.csv);
+    if (!isClassFileName(fileName))
+        throw ImportError("\"" + fileName + "\" cannot name a class file: 1 to 20 letters, digits, \"-\", \"_\" "
+                          "and \".\", not the suite's own file names");
+    if (request.slot && (*request.slot < 1 || *request.slot > kClassSlots))
+        throw ImportError("--slot: the scoring index has slots 1 to 15");
+
+    CsvTable table = readCsv(readWholeFile(request.csv));
+    Gradebook book = readGradebook(table);
+    DataFolder folder(request.data);
+
+    const std::string indexName = folder.hostName(std::string(kScoringIndexName));
+    std::optional<datafiles::Bytes> index = folder.read(indexName);
+    ClassData data = index ? loadIndex(folder, *index) : ClassData{};
+    const SlotChoice choice = chooseSlot(data, request, fileName);
+    const ClassSlot& oldSlot = data.slots[static_cast<std::size_t>(choice.index)];
+
+    ClassOptions options = request.options;
+    options.fileName = fileName;
+    // A class that comes back into its own slot keeps the slot's categories
+    // unless new ones are given.
+    const bool keepSlotRecord = !options.categories && choice.replacesClass;
+    if (keepSlotRecord) options.categories = categoriesOf(oldSlot);
+    MappedClass mapped = mapClass(book, options, result.changes);
+
+    const std::string diskName = folder.hostName(fileName);
+    if (folder.exists(diskName)) {
+        if (!request.replace)
+            throw ImportError(folder.dir().string() + "/" + diskName + " is there already (--replace replaces it)");
+        folder.requireReplaceable(diskName);
+    }
+    if (index) folder.requireReplaceable(indexName);
+
+    datafiles::Bytes indexBytes = index ? *index : datafiles::scoringIndexImage(datafiles::ScoringIndex{});
+    if (!keepSlotRecord)
+        datafiles::putScoringSlot(indexBytes, choice.index, datafiles::ScoringSlot{diskName, mapped.categories});
+
+    FolderTransaction transaction(folder.dir());
+    transaction.stage(diskName, datafiles::classFileImage(mapped.file), request.replace);
+    transaction.stage(indexName, indexBytes, index.has_value());
+    transaction.commit();
+
+    result.fileName = diskName;
+    result.slot = choice.index + 1;
+    result.kind = book.kind;
+    result.students = mapped.file.students.size();
+    result.assignments = mapped.file.assignments.size();
+    result.indexCreated = !index;
+    return result;
+}
+
+}  // namespace mrl::import

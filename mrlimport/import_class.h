@@ -1,0 +1,35 @@
+#pragma once
+// "mrlimport class": one class from a CSV export into the data folder, as a
+// class grading file and a slot of the scoring index (created with the
+// default scale when the folder has none).
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "mrlimport/class_mapping.h"
+
+namespace mrl::import {
+
+struct ClassImport {
+    std::filesystem::path csv;
+    std::filesystem::path data;
+    std::optional<int> slot;               // 1..15; default: the slot naming the file, else the first free
+    std::optional<std::string> fileName;   // default: from the CSV file's name
+    bool replace = false;                  // an existing class file or slot may be replaced
+    ClassOptions options;                  // options.fileName is set by the import
+};
+
+struct ClassImportResult {
+    std::string fileName;  // as written
+    int slot = 0;          // 1..15
+    ExportKind kind = ExportKind::Plain;
+    std::size_t students = 0;
+    std::size_t assignments = 0;
+    bool indexCreated = false;
+    Changes changes;       // every value changed to fit, with its place
+};
+
+// Throws ImportError; the data folder is then as it was.
+ClassImportResult importClass(const ClassImport& request);
+
+}  // namespace mrl::import

@@ -1,0 +1,83 @@
+#include "mrlimport/program.h"
+
+#include "base/program_exit.h"
+#include "mrlimport/arguments.h"
+#include "mrlimport/export_kind.h"
+#include "mrlimport/help_text.h"
+
+namespace mrl::import {
+namespace {
+
+constexpr std::string_view kProgram = "mrlimport";
+
+void listChanges(const std::string& source, const Changes& changes, std::ostream& err) {
+    for (const Change& c : changes) err << kProgram << ": " << placedMessage(source, c.at, c.message) << "\n";
+}
+
+int run(const ClassImport& request, std::ostream& out, std::ostream& err) {
+    const std::string source = request.csv.filename().string();
+    try {
+        ClassImportResult r = importClass(request);
+        listChanges(source, r.changes, err);
+        out << r.fileName << ": " << r.students << (r.students == 1 ? " student" : " students") << " and "
+            << r.assignments << (r.assignments == 1 ? " assignment" : " assignments") << " from a " << kindName(r.kind)
+            << " export, in slot " << r.slot << " of Scoring.!!!" << (r.indexCreated ? " (new, default grade scale)" : "")
+            << "\n";
+        return kExitDone;
+    } catch (const ImportError& e) {
+        err << kProgram << ": " << placedMessage(e.at().row > 0 ? source : std::string{}, e.at(), e.what()) << "\n";
+        return kExitBadData;
+    }
+}
+
+int run(const ClosePeriod& request, std::ostream& out, std::ostream& err) {
+    ClosePeriodResult r = closePeriod(request);
+    for (const std::string& note : r.notes) err << kProgram << ": " << note << "\n";
+    std::size_t students = 0;
+    for (const auto& c : r.classes) students += c.students.size();
+    out << r.fileName << ": " << r.classes.size() << (r.classes.size() == 1 ? " class, " : " classes, ") << students
+        << (students == 1 ? " student" : " students") << "\n";
+    return kExitDone;
+}
+
+int run(const ClassExport& request, std::ostream& out, std::ostream&) {
+    out << exportClass(request);
+    return kExitDone;
+}
+
+}  // namespace
+
+int runMrlimport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        Command command = parseArguments(args);
+        if (std::holds_alternative<ShowHelp>(command)) {
+            out << kHelpText;
+            return kExitDone;
+        }
+        if (std::holds_alternative<ShowVersion>(command)) {
+            out << versionText();
+            return kExitDone;
+        }
+        return std::visit(
+            [&](const auto& c) -> int {
+                if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ShowHelp> ||
+                              std::is_same_v<std::decay_t<decltype(c)>, ShowVersion>)
+                    return kExitDone;
+                else
+                    return run(c, out, err);
+            },
+            command);
+    } catch (const UsageError& e) {
+        err << kProgram << ": " << e.message << " (mrlimport --help lists the commands and options)\n";
+        return kExitBadUsage;
+    } catch (const ImportError& e) {
+        err << kProgram << ": " << e.what() << "\n";
+        return kExitBadData;
+    } catch (const ProgramExit& e) {
+        // A read error in the data folder, as the readers report it.
+        err << kProgram << ": " << (e.stderrText.empty() ? "cannot read the data folder" : e.stderrText) << "\n";
+        return kExitBadData;
+    }
+}
+
+}  // namespace mrl::import

@@ -1,0 +1,100 @@
+#pragma once
+// Running mrlimport in-process on a data folder of its own, and reading the
+// folder back the way the reports read it.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classdata/class_averages.h"
+#include "classdata/scoring_index.h"
+#include "mrlimport/program.h"
+#include "platform/dos/dos.h"
+#include "tests/support/temp_folder.h"
+
+namespace mrl::testing {
+
+struct ImportRun {
+    int code = -1;
+    std::string out, err;
+};
+
+inline ImportRun runImport(std::vector<std::string> args) {
+    args.insert(args.begin(), "mrlimport");
+    std::ostringstream out, err;
+    ImportRun run;
+    run.code = import::runMrlimport(args, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+inline std::filesystem::path demoSource(const std::string& name) {
+    return std::filesystem::path(MRL_SOURCE_DIR) / "tools/demodata" / name;
+}
+
+inline std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file of a folder (temporary ones too) with a hash of its bytes.
+inline std::map<std::string, std::size_t> folderHashes(const std::filesystem::path& dir) {
+    std::map<std::string, std::size_t> hashes;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        hashes[entry.path().filename().string()] = std::hash<std::string>{}(fileText(entry.path()));
+    return hashes;
+}
+
+inline std::unique_ptr<Dos> dosOn(const std::filesystem::path& dir) {
+    HostDosOptions options;
+    options.drives = "C=" + dir.string();
+    options.currentDirectory = dir;
+    return makeHostDos(options);
+}
+
+// Letter counts of one class as the current-average report counts them:
+// position 1.. of the letter set.
+using Tally = std::vector<int>;
+
+struct ClassTally {
+    std::string subject;
+    std::string period;
+    Tally counts;
+    std::vector<std::pair<std::string, int>> averages;  // name, average
+};
+
+// Every used slot of the folder's index, in slot order.
+inline std::vector<ClassTally> currentTallies(const std::filesystem::path& dir) {
+    auto dos = dosOn(dir);
+    ClassData data;
+    std::vector<ClassTally> tallies;
+    if (!LoadScoringIndex(*dos, data, CountedString<79>("C:\\"))) return tallies;
+    for (int slot = 0; slot < kClassSlots; ++slot) {
+        if (!data.slots[static_cast<std::size_t>(slot)].used()) continue;
+        ClassTally t;
+        t.counts.assign(data.scale.letterSet.size(), 0);
+        if (!LoadClassAverages(*dos, data, slot)) {
+            t.subject = "(unreadable)";
+            tallies.push_back(t);
+            continue;
+        }
+        t.subject = data.header.subject.str();
+        t.period = data.header.period.str();
+        for (int i = 0; i < data.students.studentCount; ++i) {
+            const auto n = static_cast<std::size_t>(i);
+            t.averages.emplace_back(data.students.studentName[n].str(), data.students.average[n]);
+            int p = LetterPositionOfScore(data.scale, data.students.average[n]);
+            if (p > 0) ++t.counts[static_cast<std::size_t>(p - 1)];
+        }
+        tallies.push_back(t);
+    }
+    return tallies;
+}
+
+}  // namespace mrl::testing
