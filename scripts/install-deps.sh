@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libncurses-dev libvterm-dev libpng-dev zlib1g-dev libsixel-dev libarchive-dev libcsv-dev
+  libncurses-dev libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev
   jlha-utils lhasa tmux
 )
 missing=()

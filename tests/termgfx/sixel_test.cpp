@@ -3,11 +3,64 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 #include "platform/term/graphics_output.h"
+#include "platform/term/png_snapshot.h"
+#include "tests/support/temp_folder.h"
 #include "tests/termgfx/test_frames.h"
+#include "tools/showchart/sample_chart.h"
 
 namespace mrl {
 namespace {
+
+// libsixel's own reading of a sixel image: the colour register of every
+// pixel and the registers' colours.
+struct SixelImage {
+    int width = 0, height = 0;
+    std::vector<int> registers;         // one a pixel
+    std::vector<std::uint8_t> palette;  // 3 bytes a register
+};
+
+SixelImage decodeSixelRegisters(const std::string& sixel) {
+    SixelImage out;
+    sixel_allocator_t* allocator = nullptr;
+    if (SIXEL_FAILED(sixel_allocator_new(&allocator, nullptr, nullptr, nullptr, nullptr))) return out;
+    std::string bytes = sixel;
+    unsigned char* pixels = nullptr;
+    unsigned char* palette = nullptr;
+    int colours = 0;
+    if (SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                         &pixels, &out.width, &out.height, &palette, &colours, allocator))) {
+        out.registers.assign(pixels, pixels + out.width * out.height);
+        out.palette.assign(palette, palette + colours * 3);
+    }
+    sixel_allocator_free(allocator, pixels);
+    sixel_allocator_free(allocator, palette);
+    sixel_allocator_unref(allocator);
+    return out;
+}
+
+// The first pixel whose colour number and register do not correspond one to
+// one (every pixel of a colour in one register, no register for two colours),
+// as "x,y"; "" when they do.
+std::string registersDiffer(const SixelImage& image, const Framebuffer& frame) {
+    if (image.width != frame.width() || image.height != frame.height())
+        return "size " + std::to_string(image.width) + "x" + std::to_string(image.height);
+    std::map<int, int> registerOf, colourOf;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const int colour = frame.twoColour() ? (frame.at(x, y) != 0) : frame.at(x, y) & 15;
+            const int reg = image.registers[static_cast<std::size_t>(y * frame.width() + x)];
+            const auto [r, newColour] = registerOf.emplace(colour, reg);
+            const auto [c, newRegister] = colourOf.emplace(reg, colour);
+            if (r->second != reg || c->second != colour) return std::to_string(x) + "," + std::to_string(y);
+        }
+    return "";
+}
 
 // libsixel's own reading of a sixel image, as RGB.
 test::RgbImage decodeSixel(const std::string& sixel) {
@@ -58,10 +111,47 @@ TEST(Sixel, DecodesToTheFramePixelForPixel) {
     }
 }
 
-TEST(Sixel, RunsAreCompressed) {
-    const std::string sixel = encodeSixel(test::chartLikeFrame(640, 480));
-    EXPECT_LT(sixel.size(), 60000u);
-    EXPECT_NE(sixel.find("!640~"), std::string::npos);  // a full band of background
+// Pixel for pixel: each colour number in a register of its own, whatever
+// order the encoder paints them in.
+TEST(Sixel, EveryPixelLandsInItsColoursRegister) {
+    Framebuffer partial = test::chartLikeFrame(97, 41);  // the last band is five rows high
+    for (int x = 0; x < 97; ++x) partial.set(x, 40, static_cast<std::uint8_t>(x % 16));
+    const Framebuffer frames[] = {drawSampleChart("VGA"), drawSampleChart("EGA"), drawSampleChart("CGA"),
+                                  test::patternFrame(37, 17), partial};
+    for (const Framebuffer& frame : frames) {
+        const SixelImage image = decodeSixelRegisters(encodeSixel(frame));
+        EXPECT_EQ(registersDiffer(image, frame), "") << frame.width() << "x" << frame.height();
+    }
+}
+
+// The chart's black background is painted as full sixels a band at a time,
+// and only the colours the chart uses get a register.
+TEST(Sixel, TheChartCostsFewBytes) {
+    const Framebuffer chart = drawSampleChart("VGA");
+    const std::string sixel = encodeSixel(chart);
+    EXPECT_LE(sixel.size(), 14000u);
+    EXPECT_NE(sixel.find("#0!640~"), std::string::npos);
+    // Black, the five bar colours and white: seven registers.
+    EXPECT_NE(sixel.find("#6;2;100;100;100"), std::string::npos);
+    EXPECT_EQ(sixel.find("#7;2;"), std::string::npos);
+    const std::string blank = encodeSixel(Framebuffer(640, 480));
+    EXPECT_LT(blank.size(), 80u * 8 + 40) << "one run a band";
+}
+
+// img2sixel (libsixel) at its smallest setting, on the chart's PNG, in the
+// same run: our encoder gives fewer bytes for the same pixels.
+TEST(Sixel, FewerBytesThanLibsixelsSmallestForm) {
+    if (std::system("command -v img2sixel >/dev/null 2>&1") != 0) GTEST_SKIP() << "img2sixel is not installed";
+    testing::TempFolder dir{"mrl-sixel"};
+    const Framebuffer chart = drawSampleChart("VGA");
+    const std::vector<std::uint8_t> png = encodePng(chart);
+    std::ofstream(dir.root() / "chart.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const std::string command = "img2sixel -E size '" + (dir.root() / "chart.png").string() + "' > '" +
+                                (dir.root() / "chart.six").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto theirs = std::filesystem::file_size(dir.root() / "chart.six");
+    EXPECT_LT(encodeSixel(chart).size(), theirs);
 }
 
 TEST(Sixel, ShrinksToTheTerminalsPixelsAndKeepsThinLines) {
