@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "classdata/class_file.h"
+#include "import_fixture.h"
+#include "reports/period_summary.h"
+#include "tools/demodata/demo_description.h"
+
+namespace mrl {
+namespace {
+
+using testing::TempFolder;
+
+// Everything the programs read of one slot's class file, as text: the
+// header fields, all 42 assignments as resolved against the slot, and the
+// students with their scores.
+std::string readerView(const std::filesystem::path& dir, int slot) {
+    auto dos = testing::dosOn(dir);
+    ClassData data;
+    if (!LoadScoringIndex(*dos, data, CountedString<79>("C:\\"))) return "no index";
+    if (!ReadClassHeader(*dos, data, slot)) return "unreadable";
+    std::ostringstream view;
+    const ClassHeader& h = data.header;
+    view << h.subject.str() << '|' << h.period.str() << '|' << h.gradingMethod.str() << '|' << int{h.formatLevel}
+         << '|' << data.studentRecords << '\n';
+    for (const AssignmentEntry& a : data.assignments)
+        view << a.assignmentName.str() << '|' << a.categoryCode.str() << '|' << a.description.str() << '|'
+             << a.isExtraCredit << '|' << a.categoryIndex << '|' << a.maxPoints << '\n';
+    std::vector<std::uint8_t> record(kClassRecordLength);
+    for (int i = 0; i < data.studentRecords; ++i) {
+        data.classFile->read(record.data());
+        StudentRecord s = StudentRecordFromImage(record.data());
+        if (s.studentName.empty()) continue;
+        view << s.studentName.str();
+        for (std::int16_t score : s.scores) view << ' ' << score;
+        view << '\n';
+    }
+    data.classFile->close();
+    return view.str();
+}
+
+std::filesystem::path writeDemoFolder(const TempFolder& folder) {
+    const std::filesystem::path dir = folder.dir("demo");
+    demodata::writeDemo(demodata::parseDescription(testing::fileText(testing::demoSource("demo.txt"))), dir);
+    return dir;
+}
+
+// Every demo class exported and imported again into its own slot reads back
+// identical in every field the programs read, and the scoring index keeps
+// every byte.
+TEST(RoundTrip, EveryDemoClassComesBackAsItWas) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path dir = writeDemoFolder(folder);
+    const std::string indexBefore = testing::fileText(dir / "Scoring.!!!");
+    auto dos = testing::dosOn(dir);
+    ClassData data;
+    ASSERT_TRUE(LoadScoringIndex(*dos, data, CountedString<79>("C:\\")));
+
+    int classes = 0;
+    for (int slot = 0; slot < kClassSlots; ++slot) {
+        const std::string name = data.slots[static_cast<std::size_t>(slot)].fileName.str();
+        if (name.empty()) continue;
+        SCOPED_TRACE(name);
+        ++classes;
+        const std::string before = readerView(dir, slot);
+        testing::ImportRun exported = testing::runImport({"export", name, "--data", dir.string()});
+        ASSERT_EQ(exported.code, 0) << exported.err;
+        const std::filesystem::path csv = folder.file("export/" + name + ".csv", exported.out);
+        testing::ImportRun imported =
+            testing::runImport({"class", csv.string(), "--data", dir.string(), "--file", name, "--replace"});
+        ASSERT_EQ(imported.code, 0) << imported.err;
+        EXPECT_EQ(imported.err, "");
+        EXPECT_EQ(readerView(dir, slot), before);
+    }
+    EXPECT_EQ(classes, 5);
+    EXPECT_EQ(testing::fileText(dir / "Scoring.!!!"), indexBefore);
+}
+
+// The averages of a summary file as the breakdown report reads it, by class.
+std::map<std::string, std::vector<std::pair<std::string, int>>> periodGrades(const std::filesystem::path& dir,
+                                                                             int period) {
+    auto dos = testing::dosOn(dir);
+    PeriodReading reading;
+    reading.setPeriod(static_cast<std::uint8_t>(period));
+    OpenPeriodSummary(*dos, reading);
+    std::map<std::string, std::vector<std::pair<std::string, int>>> grades;
+    std::string current;
+    for (;;) {
+        NextPeriodRecord(reading, [&](const PeriodSummaryRecord& r) { current = r.subject.str() + "|" + r.classPeriod.str(); });
+        if (reading.readingDone) break;
+        grades[current].emplace_back(reading.currentRecord.studentName.str(), reading.currentRecord.periodGrade);
+    }
+    reading.closeFile();
+    return grades;
+}
+
+TEST(ClosePeriod, ThePeriodFileHoldsTheCurrentAverages) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path dir = writeDemoFolder(folder);
+    testing::ImportRun run = testing::runImport({"close-period", "4", "--data", dir.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 24), "YearEnd.!04: 5 classes, ");
+
+    std::map<std::string, std::vector<std::pair<std::string, int>>> expected;
+    for (const testing::ClassTally& t : testing::currentTallies(dir)) expected[t.subject + "|" + t.period] = t.averages;
+    EXPECT_EQ(periodGrades(dir, 4), expected);
+}
+
+TEST(ClosePeriod, AnExistingPeriodFileIsKeptWithoutReplace) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path dir = writeDemoFolder(folder);
+    const auto before = testing::folderHashes(dir);
+    testing::ImportRun run = testing::runImport({"close-period", "2", "--data", dir.string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "mrlimport: " + dir.string() + "/YearEnd.!02 is there already (--replace replaces it)\n");
+    EXPECT_EQ(testing::folderHashes(dir), before);
+
+    run = testing::runImport({"close-period", "2", "--data", dir.string(), "--replace"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(testing::folderHashes(dir), before);
+    EXPECT_EQ(testing::folderHashes(dir).size(), before.size());  // no temporary file left
+}
+
+TEST(ClosePeriod, AGapBeforeThePeriodIsPointedOut) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path dir = writeDemoFolder(folder);
+    testing::ImportRun run = testing::runImport({"close-period", "5", "--data", dir.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "mrlimport: YearEnd.!04 is missing: the year-to-date report reads the periods up to the first missing "
+              "one\n");
+}
+
+TEST(ClosePeriod, AFolderWithoutAnIndexHasNothingToClose) {
+    TempFolder folder("mrl-import");
+    testing::ImportRun run = testing::runImport({"close-period", "1", "--data", folder.root().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "mrlimport: the data folder " + folder.root().string() +
+                           " has no scoring index the reports can load\n");
+}
+
+}  // namespace
+}  // namespace mrl
