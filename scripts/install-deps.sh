@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libncurses-dev libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev
   jlha-utils lhasa tmux
+  libhpdf-dev poppler-utils cups-client
 )
 missing=()
 for p in "${packages[@]}"; do

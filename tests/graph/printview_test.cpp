@@ -85,7 +85,7 @@ TEST(PrintView, ProgramWritesOnePngPerPage) {
         out << p.stream << p.stream;
     }
     const std::string program = std::string(MRL_BIN_DIR) + "/mrl_printview";
-    const std::string command = program + " " + (dir / "LPT1.PRN").string() + " " + (dir / "chart.png").string();
+    const std::string command = program + " --dots " + (dir / "LPT1.PRN").string() + " " + (dir / "chart.png").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     // The line end after the first form feed feeds the second page by 1/6 inch
     // (the spacing ESC 2 left) before the second dump's own line end.

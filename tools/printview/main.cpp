@@ -1,25 +1,84 @@
 // mrl_printview: turns a captured printer stream (what a chart printout sent
-// to LPT1) into PNG pictures of the printed pages.
-//
-//   mrl_printview [-E | -I] stream.prn page.png
-//
-// The first page goes to page.png, further pages to page-2.png, page-3.png...
-// -E and -I name the printer's command set (Epson FX, IBM Graphics/Proprinter);
-// without them it is told from the stream.
+// to LPT1) into pictures of the printed pages: PNG (one file per page) or
+// one PDF. Each page is written as soon as it ends, so a stream of any
+// length needs the memory of one page.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/printview/page_pdf.h"
 #include "tools/printview/page_png.h"
 #include "tools/printview/print_stream.h"
 
 namespace {
 
-int usage() {
-    std::fputs("usage: mrl_printview [-E | -I] stream.prn page.png\n", stderr);
+constexpr const char* kUsage =
+    "Usage: mrl_printview [-E | -I] [--dots] [--pdf [--paper a4|letter]] STREAM OUTPUT\n"
+    "Draws the pages a 9-pin printer prints from STREAM (a captured printout; - for standard\n"
+    "input) into OUTPUT (- for standard output).\n"
+    "\n"
+    "  -E, -I          the stream is for an Epson FX / IBM Graphics or Proprinter (default: told\n"
+    "                  from the stream)\n"
+    "  --dots          PNG with one pixel per printer dot (60 x 72 per inch); the default is\n"
+    "                  square pixels at 360 per inch\n"
+    "  --pdf           one PDF, each page at its true size on the paper\n"
+    "  --paper SIZE    a4 (default) or letter\n"
+    "  --help          this text\n"
+    "\n"
+    "PNG pages after the first go to OUTPUT-2.png, OUTPUT-3.png, ...; standard output takes\n"
+    "one PNG page. Exit status: 0 pages written; 1 nothing printed, or a file that cannot be\n"
+    "read or written; 2 a wrong command line.\n";
+
+struct Options {
+    mrl::CommandSet set = mrl::CommandSet::Auto;
+    bool dots = false, pdf = false;
+    mrl::PaperSize paper = mrl::PaperSize::A4;
+    std::string input, output;
+};
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "mrl_printview: %s\nTry 'mrl_printview --help' for more information.\n", message.c_str());
     return 2;
+}
+
+// The options, or the exit code when the command line says to stop.
+std::optional<Options> parse(const std::vector<std::string>& args, int& exitCode) {
+    Options o;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (a == "-E" || a == "-I") o.set = a == "-E" ? mrl::CommandSet::Epson : mrl::CommandSet::Ibm;
+        else if (a == "--dots") o.dots = true;
+        else if (a == "--pdf") o.pdf = true;
+        else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
+            std::string size;
+            if (a == "--paper") {
+                if (++i == args.size()) return exitCode = usageError("--paper needs a4 or letter"), std::nullopt;
+                size = args[i];
+            } else {
+                size = a.substr(8);
+            }
+            if (size != "a4" && size != "letter") return exitCode = usageError("unknown paper size '" + size + "'"), std::nullopt;
+            o.paper = size == "a4" ? mrl::PaperSize::A4 : mrl::PaperSize::Letter;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return exitCode = usageError("unknown option '" + a + "'"), std::nullopt;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) return exitCode = usageError("give a STREAM and an OUTPUT"), std::nullopt;
+    o.input = files[0];
+    o.output = files[1];
+    return o;
 }
 
 std::filesystem::path pageFile(const std::filesystem::path& first, std::size_t index) {
@@ -29,34 +88,70 @@ std::filesystem::path pageFile(const std::filesystem::path& first, std::size_t i
     return p;
 }
 
+// The open input, or null with the one-line reason already written.
+std::FILE* openInput(const std::string& name) {
+    if (name == "-") return stdin;
+    std::FILE* in = std::fopen(name.c_str(), "rb");
+    struct stat st {};
+    if (in != nullptr && (::fstat(fileno(in), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(in);
+        in = nullptr;
+    }
+    if (in == nullptr) std::fprintf(stderr, "mrl_printview: cannot read %s\n", name.c_str());
+    return in;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    mrl::CommandSet set = mrl::CommandSet::Auto;
-    if (!args.empty() && (args[0] == "-E" || args[0] == "-I")) {
-        set = args[0] == "-E" ? mrl::CommandSet::Epson : mrl::CommandSet::Ibm;
-        args.erase(args.begin());
-    }
-    if (args.size() != 2) return usage();
+    int exitCode = 0;
+    const auto options = parse(std::vector<std::string>(argv + 1, argv + argc), exitCode);
+    if (!options) return exitCode;
+    const Options& o = *options;
+    const bool toStdout = o.output == "-";
 
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "mrl_printview: cannot read %s\n", args[0].c_str());
-        return 1;
-    }
-    const std::string stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<mrl::PrintedPage> pages = mrl::renderPrintStream(stream, set);
-    if (pages.empty()) {
-        std::fprintf(stderr, "mrl_printview: nothing printed in %s\n", args[0].c_str());
-        return 1;
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const std::filesystem::path out = pageFile(args[1], i);
-        if (std::string error = mrl::writePagePng(pages[i], out); !error.empty()) {
-            std::fprintf(stderr, "mrl_printview: %s\n", error.c_str());
-            return 1;
+    std::FILE* in = openInput(o.input);
+    if (in == nullptr) return 1;
+
+    std::string error;
+    std::size_t pngPages = 0;
+    mrl::PdfPages pdf(o.paper);
+    mrl::PrintStreamReader reader(o.set, [&](const mrl::PrintedPage& page) {
+        if (o.pdf) {
+            error = pdf.add(page);
+        } else if (toStdout && pngPages > 0) {
+            error = "standard output takes one PNG page; this stream prints more (use a file name or --pdf)";
+        } else {
+            const mrl::PngScale scale = o.dots ? mrl::kOnePixelPerDot : mrl::kSquarePixels;
+            error = toStdout ? mrl::writePagePng(page, stdout, scale) : mrl::writePagePng(page, pageFile(o.output, pngPages), scale);
         }
+        ++pngPages;
+        return error.empty();
+    });
+
+    std::vector<char> buffer(1 << 16);
+    bool readFailed = false;
+    for (;;) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (n > 0 && !reader.feed(std::string_view(buffer.data(), n))) break;
+        if (n < buffer.size()) {
+            readFailed = std::ferror(in) != 0;
+            break;
+        }
+    }
+    if (in != stdin) std::fclose(in);
+    if (readFailed) {
+        std::fprintf(stderr, "mrl_printview: cannot read %s\n", o.input.c_str());
+        return 1;
+    }
+    if (error.empty()) reader.finish();
+    if (reader.unknownBytes() > 0)
+        std::fprintf(stderr, "mrl_printview: %zu unknown bytes skipped\n", reader.unknownBytes());
+    if (error.empty() && reader.pagesHandedOn() == 0) error = "nothing printed in " + o.input;
+    if (error.empty() && o.pdf) error = toStdout ? pdf.save(stdout) : pdf.save(std::filesystem::path(o.output));
+    if (!error.empty()) {
+        std::fprintf(stderr, "mrl_printview: %s\n", error.c_str());
+        return 1;
     }
     return 0;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The print viewer's printer: it reads what a 9-pin dot-matrix printer was
-// sent (ESC A n line spacing, ESC 2, ESC K nL nH bit-image data, CR, LF, form
-// feed) and lays the dots on pages: 60 dots per inch across, 72 down.
+// sent (line spacing, bit-image data, CR, LF, form feed, and the other
+// commands of the Epson FX and IBM Graphics/Proprinter sets, which it steps
+// over) and lays the dots on pages: 60 dots per inch across, 72 down.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +29,34 @@ enum class CommandSet : char { Auto = 'A', Epson = 'E', Ibm = 'I' };
 // Pages are as wide and tall as what was printed on them; a page larger than
 // kMaxPageDots either way is cut there. Pages with nothing printed are left out.
 constexpr int kMaxPageDots = 4096;
+
+// Reads a stream in pieces of any size and hands on each page as soon as it
+// ends (form feed, or the end of the stream), so only one page is held.
+class PrintStreamReader {
+public:
+    // Called with each finished page; a false answer stops the reading.
+    using PageSink = std::function<bool(const PrintedPage&)>;
+    PrintStreamReader(CommandSet set, PageSink sink);
+    ~PrintStreamReader();
+    PrintStreamReader(const PrintStreamReader&) = delete;
+    PrintStreamReader& operator=(const PrintStreamReader&) = delete;
+
+    // False once the sink has said stop.
+    bool feed(std::string_view bytes);
+    // The end of the stream: the page in progress is handed on.
+    bool finish();
+
+    // Bytes the printer does not know: ESC and the letter of a command of
+    // neither command set, and control codes that are no command.
+    [[nodiscard]] std::size_t unknownBytes() const;
+    [[nodiscard]] std::size_t pagesHandedOn() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The whole stream at once: every printed page.
 std::vector<PrintedPage> renderPrintStream(std::string_view stream, CommandSet set = CommandSet::Auto);
 
 }  // namespace mrl

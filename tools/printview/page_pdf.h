@@ -1,0 +1,47 @@
+#pragma once
+// Printed pages as a PDF: each page on a sheet of A4 or Letter at its true
+// size (a dot is 1/60 inch across and 1/72 inch down), so it prints on any
+// printer as the 9-pin printer would have printed it.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tools/printview/print_stream.h"
+
+namespace mrl {
+
+enum class PaperSize { A4, Letter };
+
+// A PDF document being made, one sheet per added page.
+class PdfPages {
+public:
+    explicit PdfPages(PaperSize paper);
+    ~PdfPages();
+    PdfPages(const PdfPages&) = delete;
+    PdfPages& operator=(const PdfPages&) = delete;
+
+    // Empty on success, otherwise what went wrong.
+    std::string add(const PrintedPage& page);
+    [[nodiscard]] int pages() const { return pages_; }
+    // Writes the document (through a temporary name beside `file`, so no
+    // half-written PDF is left), or to `out`.
+    std::string save(const std::filesystem::path& file);
+    std::string save(std::FILE* out);
+
+private:
+    struct Doc;
+    std::unique_ptr<Doc> doc_;
+    PaperSize paper_;
+    int pages_ = 0;
+};
+
+// The paper's size in points (1/72 inch): width, height.
+std::pair<double, double> paperPoints(PaperSize paper);
+
+// Where a page's top left corner lies on the paper, in points from the
+// paper's top left: the 8-inch print line of the printer centred across,
+// a quarter inch down.
+std::pair<double, double> pageOrigin(PaperSize paper);
+
+}  // namespace mrl

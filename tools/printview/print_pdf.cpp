@@ -1,0 +1,20 @@
+#include "tools/printview/print_pdf.h"
+
+namespace mrl {
+
+std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf, PaperSize paper,
+                                CommandSet set) {
+    PdfPages document(paper);
+    std::string error;
+    PrintStreamReader reader(set, [&](const PrintedPage& page) {
+        error = document.add(page);
+        return error.empty();
+    });
+    reader.feed(stream);
+    reader.finish();
+    if (!error.empty()) return error;
+    if (document.pages() == 0) return "nothing printed";
+    return document.save(pdf);
+}
+
+}  // namespace mrl

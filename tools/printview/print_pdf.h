@@ -1,0 +1,18 @@
+#pragma once
+// A printer byte stream (a chart printout) straight to a PDF file.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tools/printview/page_pdf.h"
+#include "tools/printview/print_stream.h"
+
+namespace mrl {
+
+// One sheet per printed page of `stream`, at its true size on `paper`.
+// Empty on success, otherwise a one-line reason ("nothing printed", "cannot
+// write FILE"); no file is left behind on failure.
+std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf,
+                                PaperSize paper = PaperSize::A4, CommandSet set = CommandSet::Auto);
+
+}  // namespace mrl
