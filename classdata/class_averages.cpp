@@ -53,8 +53,8 @@ std::int16_t roundHalfUp(Real6 value) {
 
 }  // namespace
 
-std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, const AssignmentTable& assignments,
-                            const ScoreRow& scores) {
+Real6 StudentAverageBeforeRounding(const ClassSlot& slot, const ClassHeader& header,
+                                   const AssignmentTable& assignments, const ScoreRow& scores) {
     Tally t;
     for (std::size_t c = 0; c < assignments.size(); ++c) {
         const std::int16_t s = scores[c];
@@ -117,7 +117,12 @@ std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, co
                       Real6::fromInt(t.bonusTotal);
     }
     if (accumulator > hundred) accumulator = hundred;
-    return roundHalfUp(accumulator);
+    return accumulator;
+}
+
+std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, const AssignmentTable& assignments,
+                            const ScoreRow& scores) {
+    return roundHalfUp(StudentAverageBeforeRounding(slot, header, assignments, scores));
 }
 
 bool LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
@@ -132,7 +137,8 @@ bool LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
         if (student.studentName.empty()) continue;
         const auto n = static_cast<std::size_t>(table.studentCount);
         table.studentName[n] = student.studentName;
-        table.average[n] = StudentAverage(slot, data.header, data.assignments, student.scores);
+        table.unrounded[n] = StudentAverageBeforeRounding(slot, data.header, data.assignments, student.scores);
+        table.average[n] = roundHalfUp(table.unrounded[n]);
         ++table.studentCount;
     }
     data.classFile->close();

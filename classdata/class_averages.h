@@ -6,11 +6,15 @@
 #include <array>
 #include <cstdint>
 
+#include "base/real6.h"
 #include "classdata/class_data.h"
 #include "platform/dos/dos.h"
 
 namespace mrl {
 
+// The average of one student's scores as computed, capped at 100, before it is rounded.
+Real6 StudentAverageBeforeRounding(const ClassSlot& slot, const ClassHeader& header,
+                                   const AssignmentTable& assignments, const ScoreRow& scores);
 // The current average of one student's scores.
 std::int16_t StudentAverage(const ClassSlot& slot, const ClassHeader& header, const AssignmentTable& assignments,
                             const ScoreRow& scores);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/counted_string.h"
+#include "base/real6.h"
 #include "platform/dos/dos.h"
 
 namespace mrl {
@@ -87,6 +88,8 @@ struct StudentTable {
     int studentCount = 0;
     std::array<CountedString<20>, kMaxStudents> studentName{};
     std::array<std::int16_t, kMaxStudents> average{};
+    // Each average before it was rounded, for those who want to see how close it came.
+    std::array<Real6, kMaxStudents> unrounded{};
 };
 
 struct ClassData {

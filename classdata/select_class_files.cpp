@@ -84,18 +84,17 @@ std::vector<std::string> pickFiles(ShellContext& ctx, const std::vector<std::str
 
 }  // namespace
 
-bool SelectClassFiles(ShellContext& ctx, ClassData& data) {
+bool ChooseClassFiles(ClassData& data, const ClassChooser& choose) {
     int nameWidth = 0;
     const int used = compactSlots(data, nameWidth);
 
     int kept = -1;  // the last slot kept
     if (used > 0) {
-        ctx.screen().fill(1, 1, TextScreen::kWidth, TextScreen::kHeight, ' ', ctx.settings.textAttr);
         std::vector<std::string> names;
         for (int i = 0; i < used; ++i) names.push_back(data.slots[static_cast<std::size_t>(i)].fileName.str());
         // Each chosen name is matched to the slots going forward from the
         // last slot kept; the slots passed over lose their file names.
-        for (const std::string& name : pickFiles(ctx, names, nameWidth)) {
+        for (const std::string& name : choose(names, nameWidth)) {
             ++kept;
             while (kept < kClassSlots && data.slots[static_cast<std::size_t>(kept)].fileName != name) {
                 data.slots[static_cast<std::size_t>(kept)].fileName.clear();
@@ -105,6 +104,13 @@ bool SelectClassFiles(ShellContext& ctx, ClassData& data) {
     }
     for (int k = kept + 1; k < kClassSlots; ++k) data.slots[static_cast<std::size_t>(k)].fileName.clear();
     return std::any_of(data.slots.begin(), data.slots.end(), [](const ClassSlot& s) { return s.used(); });
+}
+
+bool SelectClassFiles(ShellContext& ctx, ClassData& data) {
+    return ChooseClassFiles(data, [&ctx](const std::vector<std::string>& names, int nameWidth) {
+        ctx.screen().fill(1, 1, TextScreen::kWidth, TextScreen::kHeight, ' ', ctx.settings.textAttr);
+        return pickFiles(ctx, names, nameWidth);
+    });
 }
 
 }  // namespace mrl

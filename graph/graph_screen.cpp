@@ -83,6 +83,11 @@ void PrepareGraphScreen(GraphContext& g, const CountedString<255>& heading) {
 }
 
 void DrawLetterChart(GraphContext& g) {
+    DrawLetterChartPicture(g);
+    AwaitNextOrPrint(g);
+}
+
+void DrawLetterChartPicture(GraphContext& g) {
     GraphicsKernel& k = g.state.kernel;
     const ChartInput& in = g.state.chart;
     const int maxColor = g.state.screen.maxColor;
@@ -142,8 +147,6 @@ void DrawLetterChart(GraphContext& g) {
         k.rectangle(x + 1, barTop, right, base - 1);
         x = right;
     }
-
-    AwaitNextOrPrint(g);
 }
 
 void AwaitNextOrPrint(GraphContext& g) {

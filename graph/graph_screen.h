@@ -18,6 +18,9 @@ void PrepareGraphScreen(GraphContext& g, const CountedString<255>& heading);
 void FrameViewport(GraphicsKernel& kernel);
 // Draws the chart of g.state.chart, then AwaitNextOrPrint.
 void DrawLetterChart(GraphContext& g);
+// The picture of DrawLetterChart alone, without the key wait: the chart as
+// the screen shows it, for a program that keeps it instead of showing it.
+void DrawLetterChartPicture(GraphContext& g);
 // Waits for Enter, P or p; P or p prints the screen when the print mode allows.
 // Clears the screen before it returns.
 void AwaitNextOrPrint(GraphContext& g);

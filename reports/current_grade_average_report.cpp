@@ -16,11 +16,15 @@ std::string unreadableClassTitle(const CountedString<20>& fileName) {
     return "File:  " + fileName.str() + "  (cannot be read)";
 }
 
+std::string unreadableClassMessage(const CountedString<20>& fileName) {
+    return "\"" + fileName.str() + "\" cannot be read as a class grading file; charted without students";
+}
+
 }  // namespace
 
 void CurrentGradeAverageReport(ReportContext& ctx) {
     LetterTally overall;
-    if (!RunReportSetup(ctx, "Current Grade Average Graphics", false)) {
+    if (!SetUpReport(ctx, "Current Grade Average Graphics", false)) {
         ctx.charts.closeGraphics();
         return;
     }
@@ -31,22 +35,28 @@ void CurrentGradeAverageReport(ReportContext& ctx) {
     for (int slot = 0; slot < kClassSlots; ++slot) {
         if (data.slots[static_cast<std::size_t>(slot)].fileName.empty()) continue;
         data.students = StudentTable{};
+        const ClassSlot& classSlot = data.slots[static_cast<std::size_t>(slot)];
         bool read = LoadClassAverages(ctx.shell.dos, data, slot);
+        if (!read) ctx.observe().passedOver(unreadableClassMessage(classSlot.fileName));
         LetterTally tally;
         for (int s = 0; s < data.students.studentCount; ++s) {
-            if (data.students.studentName[static_cast<std::size_t>(s)].empty()) continue;
-            int p = LetterPositionOfScore(data.scale, data.students.average[static_cast<std::size_t>(s)]);
+            const auto i = static_cast<std::size_t>(s);
+            if (data.students.studentName[i].empty()) continue;
+            int p = LetterPositionOfScore(data.scale, data.students.average[i]);
             if (p > 0) tally[p] = static_cast<std::int16_t>(tally[p] + 1);
+            ctx.observe().countedStudent(CountedStudent{CountedString<24>(data.students.studentName[i].view()),
+                                                        data.students.average[i], data.students.unrounded[i], p, {}});
         }
         AddTally(overall, tally);
         chart.largest = tally.largest();
         chart.tickStep = 1;
         chart.counts = tally;
         chart.title = read ? ClassChartTitle(data.header.subject.view(), data.header.period.view())
-                           : unreadableClassTitle(data.slots[static_cast<std::size_t>(slot)].fileName);
+                           : unreadableClassTitle(classSlot.fileName);
         ctx.charts.drawChart(chart);
     }
     SetOverallChart(chart, overall);
+    ctx.observe().overallChartFollows();
     ctx.charts.drawChart(chart);
     ctx.charts.closeGraphics();
 }

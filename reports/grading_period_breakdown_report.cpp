@@ -3,7 +3,6 @@
 #include "base/text.h"
 #include "classdata/scoring_index.h"
 #include "reports/report_context.h"
-#include "shell/dialogs.h"
 
 namespace mrl {
 
@@ -15,18 +14,19 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
     LetterTally overall;
     bool firstClass = true;
     chart.tickStep = 1;
-    if (!RunReportSetup(ctx, "Graphical Display of Grading Period Breakdown by Letter Grade", true)) return;
+    if (!SetUpReport(ctx, "Graphical Display of Grading Period Breakdown by Letter Grade", true)) return;
 
     std::uint8_t period = 0;
     reading.periodNumber = 0;
     // Escape at the period prompt ends the report: there is no period to chart.
-    if (!ByteEntry(ctx.shell, "Grading Period Graph", "Enter the Grading Period Number for your graph:  ", period, 2,
-                   1, 12))
-        return;
+    if (!AskPeriod(ctx, period)) return;
     reading.setPeriod(period);
 
     OpenPeriodSummary(ctx.shell.dos, reading);
-    if (reading.readingDone) ErrorBox(ctx.shell, "Grading Period Summary file not found");
+    if (reading.readingDone) {
+        ShowReportError(ctx, "Grading Period Summary file not found");
+        ctx.observe().endsWithoutCharts("");
+    }
     chart.subtitle = "Grading Period:  " + std::to_string(reading.periodNumber);
 
     auto classStart = [&](const PeriodSummaryRecord& record) {
@@ -46,17 +46,30 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
     while (!reading.readingDone) {
         // Student records ahead of the first class-start record belong to no
         // class; counting them would chart them before the graphics start.
-        int p = firstClass ? 0 : LetterPositionOfScore(ctx.classData.scale, reading.currentRecord.periodGrade);
+        const PeriodSummaryRecord& record = reading.currentRecord;
+        int p = firstClass ? 0 : LetterPositionOfScore(ctx.classData.scale, record.periodGrade);
         if (p > 0) chart.counts[p] = static_cast<std::int16_t>(chart.counts[p] + 1);
+        if (firstClass)
+            ctx.observe().passedOver("a student record before the first class-start record belongs to no class");
+        else
+            ctx.observe().countedStudent(CountedStudent{CountedString<24>(record.studentName.view()), record.periodGrade,
+                                                        Real6::fromInt(record.periodGrade), p, {}});
         NextPeriodRecord(reading, classStart);
     }
 
     chart.largest = chart.counts.largest();
-    if (chart.largest > 0) ctx.charts.drawChart(chart);
+    if (chart.largest > 0)
+        ctx.charts.drawChart(chart);
+    else if (!firstClass)
+        ctx.observe().passedOver("the file's last class (" + chart.title.str() +
+                                 ") has no student who earns a letter and gets no chart");
     AddTally(overall, chart.counts);
 
     SetOverallChart(chart, overall);
-    if (chart.largest > 0) ctx.charts.drawChart(chart);
+    if (chart.largest > 0) {
+        ctx.observe().overallChartFollows();
+        ctx.charts.drawChart(chart);
+    }
 
     ctx.charts.closeGraphics();
     reading.closeFile();

@@ -1,6 +1,7 @@
 #include "reports/report_context.h"
 
 #include "classdata/scoring_index.h"
+#include "shell/dialogs.h"
 #include "shell/report_setup.h"
 
 namespace mrl {
@@ -12,6 +13,25 @@ bool RunReportSetup(ReportContext& ctx, std::string_view title, bool skipClassSe
     };
     steps.selectClassFiles = [&ctx] { return ctx.selectClassFiles(); };
     return ReportSetup(ctx.shell, title, skipClassSelection, steps);
+}
+
+bool SetUpReport(ReportContext& ctx, std::string_view title, bool skipClassSelection) {
+    if (ctx.setUp) return ctx.setUp(title, skipClassSelection);
+    return RunReportSetup(ctx, title, skipClassSelection);
+}
+
+bool AskPeriod(ReportContext& ctx, std::uint8_t& period) {
+    if (ctx.askPeriod) return ctx.askPeriod(period);
+    return ByteEntry(ctx.shell, "Grading Period Graph", "Enter the Grading Period Number for your graph:  ", period, 2,
+                     1, 12);
+}
+
+void ShowReportError(ReportContext& ctx, const std::string& message) {
+    if (ctx.errorBox) {
+        ctx.errorBox(message);
+        return;
+    }
+    ErrorBox(ctx.shell, message);
 }
 
 std::string ClassChartTitle(std::string_view subject, std::string_view period) {

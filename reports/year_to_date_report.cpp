@@ -41,13 +41,22 @@ struct StudentWalk {
     CountedString<24> currentStudent;
     std::int16_t periodsCounted = 0;
     std::int16_t gradeSum = 0;
+    // Each period counted for the current student and its grade, for the observer.
+    std::vector<std::pair<std::uint8_t, std::int16_t>> periods;
     LetterTally classTally;
 
     void FinishStudent() {
         std::int64_t average = 0;
-        if (periodsCounted != 0) average = (Real6::fromInt(gradeSum) / Real6::fromInt(periodsCounted)).round();
+        Real6 mean;
+        if (periodsCounted != 0) {
+            mean = Real6::fromInt(gradeSum) / Real6::fromInt(periodsCounted);
+            average = mean.round();
+        }
         int p = LetterPositionOfScore(ctx.classData.scale, static_cast<std::int16_t>(average));
         if (p > 0) classTally[p] = static_cast<std::int16_t>(classTally[p] + 1);
+        ctx.observe().countedStudent(
+            CountedStudent{currentStudent, static_cast<std::int16_t>(average), mean, p, std::move(periods)});
+        periods.clear();
     }
 
     void ChartYearClass() {
@@ -81,11 +90,13 @@ struct StudentWalk {
                 if (haveStudent) FinishStudent();
                 periodsCounted = 0;
                 gradeSum = 0;
+                periods.clear();
                 currentStudent = record.studentName.view();
                 haveStudent = true;
             }
             ++periodsCounted;
             gradeSum = static_cast<std::int16_t>(gradeSum + record.periodGrade);
+            periods.emplace_back(record.gradingPeriod, record.periodGrade);
         }
         // No record at all: no class to finish; only the overall chart follows.
         if (currentClass != 0) {
@@ -96,6 +107,9 @@ struct StudentWalk {
 };
 
 [[noreturn]] void sortingFailure(ReportContext& ctx, std::uint16_t status) {
+    ctx.observe().endsWithoutCharts(status == 0 ? "the grading period files hold more than 4000 student records of "
+                                                  "the selected classes, more than the sort takes"
+                                                : "the sort has no room for its working storage");
     // The message is shown on the text screen, not over the chart screen.
     ctx.charts.closeGraphics();
     ErrorReport(ctx.shell, kSortingClass, status);
@@ -111,12 +125,18 @@ void YearToDateReport(ReportContext& ctx) {
     chart.tickStep = 1;
     LetterTally overall;
 
-    if (!RunReportSetup(ctx, "Year-To-Date Grade Average Graphics", false)) return;
-    ErrorBoxFn errorBox = [&ctx](const std::string& message) { ErrorBox(ctx.shell, message); };
-    if (!ValidateClassFiles(ctx.shell.dos, ctx.classData, errorBox)) return;
+    if (!SetUpReport(ctx, "Year-To-Date Grade Average Graphics", false)) return;
+    ErrorBoxFn errorBox = [&ctx](const std::string& message) { ShowReportError(ctx, message); };
+    if (!ValidateClassFiles(ctx.shell.dos, ctx.classData, errorBox)) {
+        ctx.observe().endsWithoutCharts("");
+        return;
+    }
     {
         auto first = ctx.shell.dos.openRecords("YEAREND.!01", PeriodSummaryRecord::kSize);
-        if (!first) return;
+        if (!first) {
+            ctx.observe().endsWithoutCharts("\"YEAREND.!01\" not found: there is no grading period to average");
+            return;
+        }
         first->close();
     }
 
@@ -150,6 +170,7 @@ void YearToDateReport(ReportContext& ctx) {
     if (status != 0) sortingFailure(ctx, 1);
 
     SetOverallChart(chart, overall);
+    ctx.observe().overallChartFollows();
     ctx.charts.drawChart(chart);
     ctx.charts.closeGraphics();
 }
