@@ -5,6 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libncurses-dev libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev
+  nlohmann-json3-dev
   jlha-utils lhasa tmux
   libhpdf-dev poppler-utils cups-client
 )

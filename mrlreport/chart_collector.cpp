@@ -1,0 +1,74 @@
+#include "mrlreport/chart_collector.h"
+
+#include "graph/graph_screen.h"
+#include "graph/print_graph.h"
+
+namespace mrl::report {
+
+ChartCollector::ChartCollector(ShellContext& shell, std::function<std::string()> letterSet, CollectOptions options)
+    : options_(std::move(options)),
+      letterSet_(std::move(letterSet)),
+      graph_(options_.graphics),
+      graphContext_(shell, graph_, printer_) {
+    graphContext_.letterSet = letterSet_;
+    // The interactive program shows the kernel's error text in the error box
+    // and goes on to fail at the first chart; here it ends the run at once.
+    graphContext_.errorBox = [](const std::string& message) { throw GraphicsUnavailable(message); };
+}
+
+void ChartCollector::startGraphics() {
+    if (draws()) StartGraphics(graphContext_);
+}
+
+void ChartCollector::drawChart(const ChartInput& input) {
+    CollectedChart chart;
+    chart.input = input;
+    chart.letterSet = letterSet_();
+    chart.overall = overallNext_;
+    if (overallNext_) {
+        all_.insert(all_.end(), pending_.begin(), pending_.end());
+        chart.students = all_;
+    } else {
+        all_.insert(all_.end(), pending_.begin(), pending_.end());
+        chart.students = std::move(pending_);
+    }
+    pending_.clear();
+    overallNext_ = false;
+
+    if (draws()) {
+        // The same steps as the interactive chart with P pressed at its key
+        // wait: the picture, the whole screen as the viewport, the dump, and
+        // the screen cleared for the next chart.
+        graph_.chart = input;
+        DrawLetterChartPicture(graphContext_);
+        GraphicsKernel& kernel = graph_.kernel;
+        if (options_.pictures) chart.frame = kernel.framebuffer();
+        if (options_.printouts) {
+            kernel.setViewport(0, 0, kernel.maxX(), kernel.maxY(), true);
+            PrintGraph(kernel, printer_, options_.printMode);
+            chart.printout = printer_.bytes();
+            printer_.clear();
+        }
+        kernel.clearDevice();
+    }
+    charts_.push_back(std::move(chart));
+}
+
+void ChartCollector::closeGraphics() {
+    if (draws()) CloseGraphics(graphContext_);
+}
+
+void ChartCollector::showNotice(std::string_view text) {
+    if (draws()) ShowGraphicsNotice(graphContext_, text);
+}
+
+void ChartCollector::countedStudent(const CountedStudent& student) { pending_.push_back(student); }
+
+void ChartCollector::endsWithoutCharts(std::string_view why) {
+    if (!why.empty()) throw ReportEndedEarly(std::string(why));
+    std::string last = notes_.empty() ? std::string("the report has nothing to chart") : notes_.back();
+    if (!notes_.empty()) notes_.pop_back();
+    throw ReportEndedEarly(last);
+}
+
+}  // namespace mrl::report

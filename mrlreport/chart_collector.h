@@ -1,0 +1,89 @@
+#pragma once
+// A chart presenter that keeps every chart a report hands over instead of
+// waiting for the teacher's key: its ChartInput and letter set, the students
+// the report counted for it, and, when asked for, the screen as the chart
+// drawing code leaves it and the printer dump PrintGraph makes of it. It also
+// watches the report (ReportObserver) for the students and for what the
+// report passes over.
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "graph/chart_presenter.h"
+#include "graph/graph_state.h"
+#include "platform/printer/lpt_port.h"
+#include "reports/report_observer.h"
+#include "shell/shell_context.h"
+
+namespace mrl::report {
+
+struct CollectedChart {
+    ChartInput input;
+    std::string letterSet;  // the bars' letters, in order
+    bool overall = false;   // the summary of all classes
+    // A class chart: the students counted for it. The overall chart: every
+    // student counted in the run.
+    std::vector<CountedStudent> students;
+    Framebuffer frame;                  // when pictures were asked for
+    std::vector<std::uint8_t> printout; // when printouts were asked for
+};
+
+// The report stopped before its first chart because of its data.
+struct ReportEndedEarly : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The graphics kernel did not start (its error text).
+struct GraphicsUnavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CollectOptions {
+    bool pictures = false;   // draw each chart and keep the screen
+    bool printouts = false;  // keep each chart's printer dump
+    char printMode = 'E';    // 'E' or 'I'
+    GraphicsOptions graphics;
+};
+
+class ChartCollector : public ChartPresenter, public ReportObserver {
+public:
+    // `letterSet` is asked for the grade scale's letters at every chart.
+    ChartCollector(ShellContext& shell, std::function<std::string()> letterSet, CollectOptions options);
+
+    void startGraphics() override;
+    void drawChart(const ChartInput& input) override;
+    void closeGraphics() override;
+    void showNotice(std::string_view text) override;
+
+    void countedStudent(const CountedStudent& student) override;
+    void overallChartFollows() override { overallNext_ = true; }
+    void passedOver(std::string_view what) override { notes_.emplace_back(what); }
+    // Throws ReportEndedEarly (with the error box's last message when `why` is empty).
+    void endsWithoutCharts(std::string_view why) override;
+
+    // The error box's messages go here too (one note each).
+    void note(std::string text) { notes_.push_back(std::move(text)); }
+
+    [[nodiscard]] const std::vector<CollectedChart>& charts() const { return charts_; }
+    [[nodiscard]] std::vector<CollectedChart>& charts() { return charts_; }
+    // What the report passed over, in order, one line each.
+    [[nodiscard]] const std::vector<std::string>& notes() const { return notes_; }
+
+private:
+    [[nodiscard]] bool draws() const { return options_.pictures || options_.printouts; }
+
+    CollectOptions options_;
+    std::function<std::string()> letterSet_;
+    GraphState graph_;
+    CapturePort printer_;
+    GraphContext graphContext_;
+    bool overallNext_ = false;
+    std::vector<CountedStudent> pending_;  // counted since the last class chart
+    std::vector<CountedStudent> all_;      // counted in the whole run
+    std::vector<CollectedChart> charts_;
+    std::vector<std::string> notes_;
+};
+
+}  // namespace mrl::report

@@ -1,0 +1,34 @@
+#include "mrlreport/file_rules.h"
+
+#include <system_error>
+
+namespace mrl::report {
+
+std::string sizeInRecords(std::uintmax_t size, std::uintmax_t recordLength) {
+    std::string text = std::to_string(size) + " bytes (" + std::to_string(size / recordLength) + " records of " +
+                       std::to_string(recordLength) + " bytes";
+    if (size % recordLength != 0) text += " and " + std::to_string(size % recordLength) + " bytes over";
+    return text + ")";
+}
+
+std::string scoringIndexProblem(std::uintmax_t size) {
+    if (size / 201 == 16) return "";
+    return "not a scoring index: " + sizeInRecords(size, 201) + " where 16 records are read";
+}
+
+std::string scoringIndexProblem(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return "not found";
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return "cannot be read";
+    std::string problem = scoringIndexProblem(size);
+    return problem.empty() ? "cannot be read" : problem;
+}
+
+std::string classFileProblem(std::uintmax_t size) {
+    const auto records = size / 128;
+    if (records == 45 || records == 60) return "";
+    return "not a class grading file: " + sizeInRecords(size, 128) + " where 45 or 60 records are read";
+}
+
+}  // namespace mrl::report

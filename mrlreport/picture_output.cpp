@@ -1,0 +1,20 @@
+#include "mrlreport/picture_output.h"
+
+#include "platform/term/png_snapshot.h"
+
+namespace mrl::report {
+
+std::string pngOfChart(const CollectedChart& chart) {
+    std::vector<std::uint8_t> png = encodePng(chart.frame);
+    return {png.begin(), png.end()};
+}
+
+std::string printoutOfChart(const CollectedChart& chart) { return {chart.printout.begin(), chart.printout.end()}; }
+
+std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf) {
+    (void)doc;
+    (void)pdf;
+    return "pdf output is not built yet";
+}
+
+}  // namespace mrl::report

@@ -1,0 +1,18 @@
+#pragma once
+// The pictures of the charts: each chart's screen as a PNG, its printer dump
+// as PrintGraph sends it, and all printouts of a run as one PDF.
+#include <filesystem>
+#include <string>
+
+#include "mrlreport/report_document.h"
+
+namespace mrl::report {
+
+// One PNG pixel per framebuffer pixel, in the screen's palette.
+std::string pngOfChart(const CollectedChart& chart);
+// The printer dump's bytes.
+std::string printoutOfChart(const CollectedChart& chart);
+// One page per chart; "" on success, else a one-line reason.
+std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf);
+
+}  // namespace mrl::report

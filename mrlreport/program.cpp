@@ -1,0 +1,144 @@
+#include "mrlreport/program.h"
+
+#include <sstream>
+
+#include "base/text.h"
+#include "mrl_version.h"
+#include "mrlreport/arguments.h"
+#include "mrlreport/csv_output.h"
+#include "mrlreport/json_output.h"
+#include "mrlreport/output_files.h"
+#include "mrlreport/picture_output.h"
+#include "mrlreport/report_run.h"
+
+namespace mrl::report {
+
+namespace {
+
+constexpr std::string_view kProgram = "mrlreport";
+
+void errorLine(std::ostream& err, const std::string& text) { err << kProgram << ": " << text << "\n"; }
+
+// Each line of a multi-line message as a line of its own.
+void errorLines(std::ostream& err, const std::string& prefix, const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) errorLine(err, prefix + line);
+}
+
+ReportKind kindOf(Command c) {
+    if (c == Command::Period) return ReportKind::Period;
+    if (c == Command::Year) return ReportKind::Year;
+    return ReportKind::Current;
+}
+
+// The students of the class charts whose average earns no letter: the
+// chart screen leaves them out without a word.
+void reportStudentsWithoutLetter(std::ostream& err, const std::string& where, const ReportDocument& doc) {
+    for (const CollectedChart& chart : doc.charts) {
+        if (chart.overall) continue;
+        for (const CountedStudent& s : chart.students) {
+            if (s.letterPosition != 0) continue;
+            const char* what = doc.kind == ReportKind::Period ? "period grade " : "average ";
+            errorLine(err, where + cp437ToUtf8(chart.input.title.view()) + ": " + cp437ToUtf8(s.name.view()) +
+                               ": " + what + std::to_string(s.average) + " earns no letter");
+        }
+    }
+}
+
+void writeOutputs(const Arguments& a, const ReportDocument& doc) {
+    OutputSet files(*a.out);
+    const std::string base = outputBaseName(doc);
+    if (a.formats.csv) files.add(base + ".csv", csvDocument(doc));
+    if (a.formats.json) files.add(base + ".json", jsonDocument(doc));
+    for (std::size_t i = 0; i < doc.charts.size(); ++i) {
+        const std::string number = (i + 1 < 10 ? "-0" : "-") + std::to_string(i + 1);
+        if (a.formats.png) files.add(base + number + ".png", pngOfChart(doc.charts[i]));
+        if (a.formats.prn) files.add(base + number + ".prn", printoutOfChart(doc.charts[i]));
+    }
+    if (a.formats.pdf)
+        files.addWritten(base + ".pdf", [&doc](const std::filesystem::path& p) { return writeChartsPdf(doc, p); });
+    files.commit();
+}
+
+int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
+                     const std::filesystem::path& programDirectory) {
+    std::error_code ec;
+    const std::filesystem::path data = std::filesystem::canonical(a.data, ec);
+    if (ec || !std::filesystem::is_directory(data)) {
+        errorLine(err, a.data.string() + ": no such data folder");
+        return kExitUsage;
+    }
+    const std::string where = data.string() + ": ";
+
+    RunRequest request;
+    request.kind = kindOf(a.command);
+    request.period = a.period;
+    request.data = data;
+    request.classes = a.classes;
+    request.collect.pictures = a.formats.pictures();
+    request.collect.printouts = a.formats.printouts();
+    request.collect.printMode = a.printMode;
+    request.collect.graphics.adapter = a.adapter;
+    request.programDirectory = programDirectory;
+
+    ReportDocument doc;
+    try {
+        if (a.scale) request.scale = readLetterScale(*a.scale);
+        RunResult result = runReport(request);
+        for (const std::string& note : result.notes) errorLine(err, where + note);
+        doc.kind = request.kind;
+        doc.period = a.period;
+        doc.data = data;
+        doc.charts = std::move(result.charts);
+    } catch (const ScaleError& e) {
+        errorLine(err, e.what());
+        return kExitBadData;
+    } catch (const UnknownClass& e) {
+        errorLine(err, e.what());
+        return kExitUsage;
+    } catch (const BadData& e) {
+        errorLines(err, where, e.what());
+        return kExitBadData;
+    } catch (const GraphicsUnavailable& e) {
+        errorLine(err, std::string("graphics: ") + e.what());
+        return kExitBadData;
+    }
+    reportStudentsWithoutLetter(err, where, doc);
+
+    if (!a.out) {
+        out << (a.formats.csv ? csvDocument(doc) : jsonDocument(doc));
+        out.flush();
+        return kExitDone;
+    }
+    try {
+        writeOutputs(a, doc);
+    } catch (const OutputError& e) {
+        errorLine(err, e.what());
+        return kExitBadData;
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+int runMrlreport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const std::filesystem::path& programDirectory) {
+    Arguments a;
+    try {
+        a = parseArguments(args);
+    } catch (const UsageError& e) {
+        errorLine(err, e.what());
+        return kExitUsage;
+    }
+    switch (a.command) {
+        case Command::Help: out << usageText(); return kExitDone;
+        case Command::Version: out << kProgram << " (Marklore) " << kMrlVersion << "\n"; return kExitDone;
+        case Command::Dump:
+        case Command::Check:
+            errorLine(err, "dump and check are not built yet");
+            return kExitUsage;
+        default: return runReportCommand(a, out, err, programDirectory);
+    }
+}
+
+}  // namespace mrl::report
