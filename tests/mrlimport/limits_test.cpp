@@ -61,7 +61,9 @@ TEST(Limits, ScoresAreWholeSixteenBitNumbersOrNoScore) {
         }
         EXPECT_EQ(readScore(cell, options, changes), c.expected);
         EXPECT_EQ(changes.size(), c.listed ? 1u : 0u);
-        if (!changes.empty()) EXPECT_EQ(changes[0].at.row, 4);
+        if (!changes.empty()) {
+            EXPECT_EQ(changes[0].at.row, 4);
+        }
     }
 }
 
