@@ -4,6 +4,7 @@
 #include <random>
 
 #include "report_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace mrl::testing {
 namespace {
@@ -35,14 +36,14 @@ protected:
         // A scoring index of random bytes whose slots name the files C0 .. C14.
         datafiles::Bytes index = randomBytes(16 * 201 + random() % 201);
         for (std::size_t slot = 0; slot < 15; ++slot) {
-            std::string name = "C" + std::to_string(slot);
+            const std::string name = numbered("C", static_cast<long long>(slot));
             index[slot * 201] = static_cast<std::uint8_t>(name.size());
             std::copy(name.begin(), name.end(), index.begin() + static_cast<std::ptrdiff_t>(slot * 201 + 1));
         }
         datafiles::writeBytes(dir / "Scoring.!!!", index);
         for (int slot = 0; slot < 15; ++slot) {
             const std::size_t records = random() % 3 == 0 ? 60 : 45;
-            datafiles::writeBytes(dir / ("C" + std::to_string(slot)), randomBytes(records * 128 + random() % 128));
+            datafiles::writeBytes(dir / numbered("C", slot), randomBytes(records * 128 + random() % 128));
         }
         for (int period = 1; period <= 3; ++period)
             datafiles::writeBytes(dir / datafiles::periodSummaryName(period), randomSummary(random() % 200));

@@ -1,4 +1,5 @@
 #include "report_fixture.h"
+#include "tests/support/numbered.h"
 
 namespace mrl::testing {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(PeriodWalk, FilesThatBreakTheFormatNeverHandOnAClassStart) {
 
 TEST_F(PeriodWalk, SixteenthClassTakesThePlaceOfOneNotSelected) {
     std::vector<datafiles::SummaryClass> classes;
-    for (int i = 1; i <= 16; ++i) classes.push_back({"C" + std::to_string(i), "1", {{"S" + std::to_string(i), 90}}});
+    for (int i = 1; i <= 16; ++i) classes.push_back({numbered("C", i), "1", {{numbered("S", i), 90}}});
     summary(1, classes);
     ClassSelection selected = [](const ClassListEntry& e) { return e.subject.str() == "C1" || e.subject.str() == "C16"; };
     auto seen = walkAll(*dos, state.reading, selected);
