@@ -1,54 +1,48 @@
 #include "tools/printview/page_png.h"
 
-#include <png.h>
 #include <unistd.h>
 
-#include <csetjmp>
 #include <cstdio>
-#include <vector>
+#include <stdexcept>
+
+#include "platform/png/png_writer.h"
 
 namespace mrl {
 
 namespace {
 
-// Everything libpng may jump out of lives in this function, whose locals are
-// all plain values, so the jump skips no destructor. Rows are made and
-// written one at a time, so a large picture needs no more than one row.
-bool writeRows(std::FILE* out, const PrintedPage& page, PngScale scale, std::uint8_t* row) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, out);
-    const auto width = static_cast<png_uint_32>(page.width * scale.across);
-    const auto height = static_cast<png_uint_32>(page.height * scale.down);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    // Pixels per metre: dots per inch / 0.0254, rounded.
-    const auto perMetre = [](int dpi) { return static_cast<png_uint_32>(dpi * 10000.0 / 254.0 + 0.5); };
-    png_set_pHYs(png, info, perMetre(scale.dpiAcross()), perMetre(scale.dpiDown()), PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    for (int y = 0; y < page.height; ++y) {
-        for (int x = 0, at = 0; x < page.width; ++x) {
-            const std::uint8_t grey = page.dot(x, y) ? 0 : 255;
-            for (int i = 0; i < scale.across; ++i) row[at++] = grey;
-        }
-        for (int i = 0; i < scale.down; ++i) png_write_row(png, row);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
+struct WriteFailed : std::runtime_error {
+    WriteFailed() : std::runtime_error("cannot write the picture") {}
+};
 
 }  // namespace
 
 std::string writePagePng(const PrintedPage& page, std::FILE* out, PngScale scale) {
     if (page.width <= 0 || page.height <= 0) return "the page is empty";
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(scale.across));
-    if (!writeRows(out, page, scale, row.data()) || std::fflush(out) != 0) return "cannot write the picture";
+    PngFormat format;
+    format.width = page.width * scale.across;
+    format.height = page.height * scale.down;
+    // Pixels per metre: dots per inch / 0.0254, rounded.
+    const auto perMetre = [](int dpi) { return static_cast<unsigned>(dpi * 10000.0 / 254.0 + 0.5); };
+    format.pixelsPerMetreX = perMetre(scale.dpiAcross());
+    format.pixelsPerMetreY = perMetre(scale.dpiDown());
+    // White paper, black dots; every dot is scale.across x scale.down pixels.
+    const auto row = [&](int y, std::uint8_t* pixels) {
+        const int dotRow = y / scale.down;
+        for (int x = 0, at = 0; x < page.width; ++x) {
+            const std::uint8_t grey = page.dot(x, dotRow) ? 0 : 255;
+            for (int i = 0; i < scale.across; ++i) pixels[at++] = grey;
+        }
+    };
+    const auto sink = [out](const std::uint8_t* bytes, std::size_t length) {
+        if (std::fwrite(bytes, 1, length, out) != length) throw WriteFailed();
+    };
+    try {
+        writePng(format, row, sink);
+    } catch (const std::exception&) {
+        return "cannot write the picture";
+    }
+    if (std::fflush(out) != 0) return "cannot write the picture";
     return {};
 }
 
