@@ -1,6 +1,9 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace mrl {
 
@@ -45,22 +48,41 @@ std::uint8_t upperHigh(std::uint8_t c) {
     }
 }
 
+
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
         out.push_back(static_cast<char>(u));
     } else if (u < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (u >> 6)));
         out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
+    } else if (u < 0x10000) {
         out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
     }
 }
 
-}  // namespace
-
 char32_t cp437ToUnicode(std::uint8_t c) { return kCp437[c]; }
+
+std::optional<std::uint8_t> unicodeToCp437(char32_t u) {
+    using Entry = std::pair<char32_t, std::uint8_t>;
+    static const std::vector<Entry> byUnicode = [] {
+        std::vector<Entry> t;
+        for (std::size_t c = 0x80; c < kCp437.size(); ++c) t.emplace_back(kCp437[c], static_cast<std::uint8_t>(c));
+        std::sort(t.begin(), t.end());
+        return t;
+    }();
+    auto it = std::lower_bound(byUnicode.begin(), byUnicode.end(), Entry{u, 0});
+    if (it == byUnicode.end() || it->first != u) return std::nullopt;
+    return it->second;
+}
 
 std::string cp437ToUtf8(std::string_view text) {
     std::string out;

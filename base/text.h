@@ -13,6 +13,11 @@ namespace mrl {
 char32_t cp437ToUnicode(std::uint8_t c);
 // UTF-8 encoding of a code page 437 text, for display and messages.
 std::string cp437ToUtf8(std::string_view text);
+// The code page 437 character from 0x80 up that shows Unicode character u,
+// if there is one (the reverse of cp437ToUnicode for the upper half).
+std::optional<std::uint8_t> unicodeToCp437(char32_t u);
+// Appends the UTF-8 encoding of Unicode character u (up to U+10FFFF).
+void appendUtf8(std::string& out, char32_t u);
 
 // a..z to A..Z, 128 and up through the fixed code page 437 upper-casing table.
 char upperCase(char c);

@@ -101,20 +101,6 @@ constexpr std::string_view kKittyKeypadText = "0123456789./*-+\r=,";
 constexpr std::array<Nav, 10> kKittyKeypadNav = {Nav::Left, Nav::Right, Nav::Up,  Nav::Down,   Nav::PgUp,
                                                   Nav::PgDn, Nav::Home,  Nav::End, Nav::Insert, Nav::Delete};
 
-// Code page 437 character of a Unicode character from 0x80 up, if it has one.
-std::optional<std::uint8_t> cp437Of(char32_t cp) {
-    using Entry = std::pair<char32_t, std::uint8_t>;
-    static const std::vector<Entry> table = [] {
-        std::vector<Entry> t;
-        for (int c = 0x80; c < 256; ++c) t.emplace_back(cp437ToUnicode(static_cast<std::uint8_t>(c)), c);
-        std::sort(t.begin(), t.end());
-        return t;
-    }();
-    auto it = std::lower_bound(table.begin(), table.end(), Entry{cp, 0});
-    if (it == table.end() || it->first != cp) return std::nullopt;
-    return it->second;
-}
-
 bool isParamByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
 bool isFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
@@ -371,7 +357,7 @@ void KeyDecoder::codePointKey(char32_t cp, int mods) {
         emit(controlKey(static_cast<std::uint8_t>(cp)));
     } else if (cp < 0x7F) {
         emit(keys::ch(static_cast<char>(cp)));
-    } else if (auto c = cp437Of(cp)) {
+    } else if (auto c = unicodeToCp437(cp)) {
         emit(Key{*c, 0});
     }
 }
@@ -468,7 +454,7 @@ KeyDecoder::Parsed KeyDecoder::parseUtf8(std::string_view s) {
         if ((c & 0xC0) != 0x80) return {i, false};  // broken character: dropped
         cp = (cp << 6) | (c & 0x3F);
     }
-    if (auto c = cp437Of(cp)) emit(Key{*c, 0});
+    if (auto c = unicodeToCp437(cp)) emit(Key{*c, 0});
     return {len, false};
 }
 
