@@ -62,6 +62,19 @@ TEST(ExportKinds, EachFixtureImportsWithTheHandCountedTallies) {
         ASSERT_EQ(tallies.size(), 1u);
         EXPECT_EQ(tallies[0].averages, c.averages);
         EXPECT_EQ(tallies[0].counts, c.letters);
+
+        // The same counts charted by mrlreport, for the class and overall.
+        std::string error;
+        std::vector<testing::ChartCount> charts =
+            testing::reportCharts({"current", "--data", folder.root().string()}, &error);
+        ASSERT_EQ(charts.size(), 10u) << error;
+        const std::vector<std::string> letters = {"A", "B", "C", "D", "F"};
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            EXPECT_EQ(charts[i].letter, letters[i]);
+            EXPECT_EQ(charts[i].count, c.letters[i]) << charts[i];
+            EXPECT_EQ(charts[5 + i].title, "OVERALL SUMMARY");
+            EXPECT_EQ(charts[5 + i].count, c.letters[i]) << charts[5 + i];
+        }
     }
 }
 

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "classdata/class_averages.h"
+#include "base/text.h"
 #include "classdata/scoring_index.h"
+#include "mrlimport/csv_reader.h"
 #include "mrlimport/program.h"
+#include "mrlreport/program.h"
 #include "platform/dos/dos.h"
 #include "tests/support/temp_folder.h"
 
@@ -95,6 +98,35 @@ inline std::vector<ClassTally> currentTallies(const std::filesystem::path& dir) 
         tallies.push_back(t);
     }
     return tallies;
+}
+
+// The charts of an mrlreport run, as its CSV output gives them: one row per
+// chart and letter, the title upper-cased (the breakdown report shows the
+// summary file's subject upper-cased).
+struct ChartCount {
+    std::string title;
+    std::string letter;
+    int count = 0;
+    friend bool operator==(const ChartCount&, const ChartCount&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const ChartCount& c) {
+        return out << c.title << " " << c.letter << "=" << c.count;
+    }
+};
+
+inline std::vector<ChartCount> reportCharts(std::vector<std::string> args, std::string* error = nullptr) {
+    args.insert(args.end(), {"--format", "csv"});
+    std::ostringstream out, err;
+    int code = report::runMrlreport(args, out, err, MRL_BIN_DIR);
+    if (error) *error = err.str();
+    std::vector<ChartCount> charts;
+    if (code != 0) return charts;
+    import::CsvTable table = import::readCsv(out.str());
+    for (std::size_t r = 1; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        if (row.size() < 6) continue;
+        charts.push_back({upperCase(row[2]), row[4], std::stoi(row[5])});
+    }
+    return charts;
 }
 
 }  // namespace mrl::testing

@@ -107,6 +107,18 @@ TEST(ClosePeriod, ThePeriodFileHoldsTheCurrentAverages) {
     EXPECT_EQ(periodGrades(dir, 4), expected);
 }
 
+// Closing a period on the demo data, then charting that period, gives the
+// charts of the current-average report (titles, letters and counts).
+TEST(ClosePeriod, ThePeriodReportChartsWhatTheCurrentReportCharts) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path dir = writeDemoFolder(folder);
+    ASSERT_EQ(testing::runImport({"close-period", "4", "--data", dir.string()}).code, 0);
+    std::string error;
+    std::vector<testing::ChartCount> current = testing::reportCharts({"current", "--data", dir.string()}, &error);
+    ASSERT_EQ(current.size(), 30u) << error;  // five classes and the overall chart, five letters each
+    EXPECT_EQ(testing::reportCharts({"period", "4", "--data", dir.string()}, &error), current) << error;
+}
+
 TEST(ClosePeriod, AnExistingPeriodFileIsKeptWithoutReplace) {
     TempFolder folder("mrl-import");
     const std::filesystem::path dir = writeDemoFolder(folder);
