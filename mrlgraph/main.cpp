@@ -15,6 +15,7 @@
 #include "platform/printer/lpt_port.h"
 #include "platform/printer/lpt_settings.h"
 #include "platform/term/terminal_display.h"
+#include "platform/termgfx/graphics_output.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ mrl::ProgramExit run(const std::vector<std::string>& args) {
         auto lpt1 = mrl::makeLptPort(0, lpt);
         mrl::GraphicsOptions graphics;
         if (const char* adapter = std::getenv("MRL_ADAPTER")) graphics.adapter = adapter;
-        auto display = mrl::openTerminalDisplay();
+        auto display = mrl::openTerminalDisplay(mrl::terminalPictures(mrl::graphicsSettingsFromEnvironment()));
         mrl::ProgramContext ctx(*display, *dos, *bios, *lpt1, graphics);
         ending.code = mrl::runMrlgraph(ctx, args);
     } catch (const mrl::ProgramExit& e) {

@@ -1,6 +1,6 @@
 #include "mrlreport/picture_output.h"
 
-#include "platform/term/png_snapshot.h"
+#include "platform/termgfx/png_snapshot.h"
 
 namespace mrl::report {
 

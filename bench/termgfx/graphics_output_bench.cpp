@@ -2,8 +2,8 @@
 // bytes that go to the terminal (counter "bytes").
 #include <benchmark/benchmark.h>
 
-#include "platform/term/graphics_output.h"
-#include "platform/term/png_snapshot.h"
+#include "platform/termgfx/graphics_output.h"
+#include "platform/termgfx/png_snapshot.h"
 #include "tools/showchart/sample_chart.h"
 
 namespace {

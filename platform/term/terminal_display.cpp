@@ -39,8 +39,9 @@ bool envSet(const char* name) {
 
 }  // namespace
 
-TerminalOptions terminalOptionsFromEnvironment(int outFd) {
+TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures pictures) {
     TerminalOptions o;
+    o.pictures = std::move(pictures);
     if (const char* m = std::getenv("MRL_MOUSE")) o.mouse = strcasecmp(m, "off") != 0;
     if (envSet("NO_COLOR")) {
         o.monochrome = true;
@@ -48,7 +49,6 @@ TerminalOptions terminalOptionsFromEnvironment(int outFd) {
         const int colors = terminfoColorCount(outFd);
         o.monochrome = colors >= 0 && colors < 8;  // no description at all: assume an ANSI terminal
     }
-    o.graphicsSettings = graphicsSettingsFromEnvironment();
     return o;
 }
 
@@ -95,7 +95,7 @@ TerminalDisplay::~TerminalDisplay() {
 void TerminalDisplay::restore() {
     if (restored_) return;
     std::string bytes;
-    if (presenter_) bytes += presenter_->leave();
+    if (pictures_) bytes += pictures_->leave();
     bytes += restoreBytes_;
     send(bytes);
     if (haveTermios_) ::tcsetattr(inFd_, TCSADRAIN, &saved_);
@@ -133,7 +133,7 @@ void TerminalDisplay::takeSize() {
         now.pixelHeight != size_.pixelHeight) {
         size_ = now;
         renderer_.invalidate();
-        if (presenter_) presenter_->invalidate();
+        if (pictures_) pictures_->invalidate();
     }
 }
 
@@ -148,32 +148,23 @@ void TerminalDisplay::showText(const TextScreen& screen, const MousePointer& poi
 
 void TerminalDisplay::drawText() {
     out_.clear();
-    if (presenter_ && presenter_->showing()) {
-        out_ += presenter_->leave();
+    if (pictures_ && pictures_->showing()) {
+        out_ += pictures_->leave();
         renderer_.invalidate();
     }
     renderer_.render(lastScreen_, lastPointer_, size_, out_);
     send(out_);
 }
 
-GraphicsPresenter& TerminalDisplay::presenter() {
-    if (!presenter_) {
-        const GraphicsSettings& s = options_.graphicsSettings;
-        GraphicsProtocol protocol = GraphicsProtocol::Blocks;
-        if (options_.graphics) {
-            protocol = *options_.graphics;
-        } else if (auto chosen = parseGraphicsSetting(s.graphics)) {
-            protocol = *chosen;
-        } else if (!s.insideTmux && haveTermios_) {
-            const std::string reply = queryTerminalGraphics(inFd_, outFd_);
-            protocol = protocolFromReply(reply);
-            // Keys typed while the terminal was asked are in the reply too;
-            // the decoder drops the answers and keeps the keys.
-            decoder_.push(reply, KeyDecoder::Clock::now());
-        }
-        presenter_.emplace(protocol, s.snapshotDir);
+TerminalPictures* TerminalDisplay::pictures() {
+    if (!pictures_ && options_.pictures) {
+        PicturesRequest request{inFd_, outFd_, haveTermios_, {}};
+        pictures_ = options_.pictures(request);
+        // Keys typed while the terminal was asked are in the reply too; the
+        // decoder drops the answers and keeps the keys.
+        if (!request.reply.empty()) decoder_.push(request.reply, KeyDecoder::Clock::now());
     }
-    return *presenter_;
+    return pictures_.get();
 }
 
 void TerminalDisplay::showGraphics(const Framebuffer& frame) {
@@ -197,9 +188,10 @@ void TerminalDisplay::showProgress(const TextScreen& screen, const MousePointer&
 }
 
 void TerminalDisplay::drawGraphics(bool waiting) {
-    GraphicsPresenter& p = presenter();
+    TerminalPictures* p = pictures();
+    if (p == nullptr) return;
     out_.clear();
-    const std::string picture = waiting ? p.present(lastFrame_, size_) : p.presentProgress(lastFrame_, size_);
+    const std::string picture = waiting ? p->present(lastFrame_, size_) : p->presentProgress(lastFrame_, size_);
     if (!picture.empty()) {
         out_ += "\x1b[?25l";
         out_ += picture;
@@ -211,7 +203,7 @@ void TerminalDisplay::drawGraphics(bool waiting) {
 void TerminalDisplay::resized() {
     size_ = readSize();
     renderer_.invalidate();
-    if (presenter_) presenter_->invalidate();
+    if (pictures_) pictures_->invalidate();
     if (restored_) return;
     if (showing_ == Showing::Text) drawText();
     if (showing_ == Showing::Graphics) drawGraphics();
@@ -255,7 +247,7 @@ InputEvent TerminalDisplay::readEvent() {
     }
 }
 
-std::unique_ptr<TerminalDisplay> openTerminalDisplay() {
+std::unique_ptr<TerminalDisplay> openTerminalDisplay(MakeTerminalPictures pictures) {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     int inFd = fd, outFd = fd;
     if (fd < 0) {
@@ -264,7 +256,7 @@ std::unique_ptr<TerminalDisplay> openTerminalDisplay() {
         inFd = STDIN_FILENO;
         outFd = STDOUT_FILENO;
     }
-    auto display = std::make_unique<TerminalDisplay>(inFd, outFd, terminalOptionsFromEnvironment(outFd));
+    auto display = std::make_unique<TerminalDisplay>(inFd, outFd, terminalOptionsFromEnvironment(outFd, std::move(pictures)));
     if (fd >= 0) display->adoptFd(fd);
     return display;
 }

@@ -12,8 +12,8 @@
 #include <termios.h>
 
 #include "platform/console/display.h"
-#include "platform/term/graphics_output.h"
 #include "platform/term/key_decoder.h"
+#include "platform/term/terminal_pictures.h"
 #include "platform/term/terminal_renderer.h"
 
 namespace mrl {
@@ -23,16 +23,16 @@ struct TerminalOptions {
     bool monochrome = false;   // normal/bold/underline/reverse instead of colours
     bool handleSignals = true; // restore the terminal on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP
     std::chrono::milliseconds escapeTimeout{100};  // a lone Escape byte is the Escape key after this
-    // The picture protocol; when unset it is chosen from graphicsSettings
-    // (and, if need be, by asking the terminal) at the first graphics screen.
-    std::optional<GraphicsProtocol> graphics;
-    GraphicsSettings graphicsSettings;
+    // What shows the graphics screen, made at the first one (see
+    // terminalPictures() in platform/termgfx); without it nothing is drawn
+    // for a graphics screen.
+    MakeTerminalPictures pictures;
 };
 
 // Options from the surroundings: MRL_MOUSE, NO_COLOR, the terminal's colour
-// count (terminfo "colors" of TERM: fewer than 8 is monochrome), and the
-// graphics settings (MRL_GRAPHICS, TMUX, MRL_SNAPSHOT_DIR).
-TerminalOptions terminalOptionsFromEnvironment(int outFd);
+// count (terminfo "colors" of TERM: fewer than 8 is monochrome); the
+// pictures are the caller's.
+TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures pictures = {});
 
 class TerminalDisplay final : public Display {
 public:
@@ -68,7 +68,7 @@ private:
     void drawGraphics(bool waiting = true);
     TerminalSize readSize() const;
     void takeSize();
-    GraphicsPresenter& presenter();
+    TerminalPictures* pictures();
 
     int inFd_;
     int outFd_;
@@ -76,7 +76,7 @@ private:
     TerminalOptions options_;
     TerminalRenderer renderer_;
     KeyDecoder decoder_;
-    std::optional<GraphicsPresenter> presenter_;
+    std::unique_ptr<TerminalPictures> pictures_;
     TerminalSize size_;
     bool haveTermios_ = false;
     termios saved_{};
@@ -97,7 +97,8 @@ private:
 
 // The display of the terminal the program runs in (/dev/tty, else standard
 // input and output when they are a terminal), with the options of the
-// surroundings. Ends the program (ProgramExit, code 1) when there is none.
-std::unique_ptr<TerminalDisplay> openTerminalDisplay();
+// surroundings and the given pictures. Ends the program (ProgramExit, code 1)
+// when there is none.
+std::unique_ptr<TerminalDisplay> openTerminalDisplay(MakeTerminalPictures pictures = {});
 
 }  // namespace mrl

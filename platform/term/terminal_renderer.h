@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/console/display.h"
-#include "platform/term/graphics_output.h"
+#include "platform/term/terminal_pictures.h"
 #include "platform/term/terminal_attributes.h"
 
 namespace mrl {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "base/program_exit.h"
+#include "platform/termgfx/graphics_output.h"
 #include "tests/term/emulated_terminal.h"
 
 namespace mrl {
@@ -122,7 +123,7 @@ TerminalOptions testOptions() {
     TerminalOptions o;
     o.handleSignals = false;
     o.escapeTimeout = 20ms;
-    o.graphics = GraphicsProtocol::Blocks;
+    o.pictures = terminalPictures(GraphicsSettings{}, GraphicsProtocol::Blocks);
     return o;
 }
 

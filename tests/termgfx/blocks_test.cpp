@@ -1,12 +1,12 @@
-#include "platform/term/graphics_blocks.h"
+#include "platform/termgfx/graphics_blocks.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>
 
 #include <memory>
 
-#include "platform/term/graphics_output.h"
-#include "platform/term/graphics_scale.h"
+#include "platform/termgfx/graphics_output.h"
+#include "platform/termgfx/graphics_scale.h"
 #include "tests/termgfx/test_frames.h"
 
 namespace mrl {

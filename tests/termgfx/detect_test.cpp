@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/term/graphics_output.h"
+#include "platform/termgfx/graphics_output.h"
 
 namespace mrl {
 namespace {

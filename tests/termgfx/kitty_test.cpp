@@ -1,9 +1,9 @@
-#include "platform/term/graphics_kitty.h"
+#include "platform/termgfx/graphics_kitty.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/term/graphics_output.h"
-#include "platform/term/png_snapshot.h"
+#include "platform/termgfx/graphics_output.h"
+#include "platform/termgfx/png_snapshot.h"
 #include "tests/termgfx/test_frames.h"
 
 namespace mrl {

@@ -1,4 +1,4 @@
-#include "platform/term/png_snapshot.h"
+#include "platform/termgfx/png_snapshot.h"
 
 #include <gtest/gtest.h>
 

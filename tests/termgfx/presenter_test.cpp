@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/term/graphics_output.h"
+#include "platform/termgfx/graphics_output.h"
 #include "tests/support/temp_folder.h"
 #include "tests/termgfx/test_frames.h"
 

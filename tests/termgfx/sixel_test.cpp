@@ -1,4 +1,4 @@
-#include "platform/term/graphics_sixel.h"
+#include "platform/termgfx/graphics_sixel.h"
 
 #include <gtest/gtest.h>
 #include <sixel.h>
@@ -8,8 +8,8 @@
 #include <fstream>
 #include <map>
 
-#include "platform/term/graphics_output.h"
-#include "platform/term/png_snapshot.h"
+#include "platform/termgfx/graphics_output.h"
+#include "platform/termgfx/png_snapshot.h"
 #include "tests/support/temp_folder.h"
 #include "tests/termgfx/test_frames.h"
 #include "tools/showchart/sample_chart.h"

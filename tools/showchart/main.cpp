@@ -10,7 +10,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/term/graphics_output.h"
+#include "platform/termgfx/graphics_output.h"
 #include "tools/showchart/sample_chart.h"
 
 namespace {

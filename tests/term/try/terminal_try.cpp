@@ -8,6 +8,7 @@
 
 #include "base/program_exit.h"
 #include "platform/term/terminal_display.h"
+#include "platform/termgfx/graphics_output.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void drawMenu(mrl::TextScreen& s, int highlight) {
 }
 
 int run() {
-    auto display = mrl::openTerminalDisplay();
+    auto display = mrl::openTerminalDisplay(mrl::terminalPictures(mrl::graphicsSettingsFromEnvironment()));
     mrl::Console console(*display);
     mrl::TextScreen& s = console.screen();
     s.fill(1, 1, 80, 25, ' ', 0x37);

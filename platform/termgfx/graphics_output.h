@@ -14,18 +14,11 @@
 #include <string_view>
 
 #include "platform/graphics/framebuffer.h"
+#include "platform/term/terminal_pictures.h"
 
 namespace mrl {
 
 enum class GraphicsProtocol : std::uint8_t { Kitty, Sixel, Blocks };
-
-// What the terminal offers, in cells and (when the terminal tells) pixels.
-struct TerminalSize {
-    int cols = 80;
-    int rows = 25;
-    int pixelWidth = 0;   // 0: unknown
-    int pixelHeight = 0;  // 0: unknown
-};
 
 // ---- Choosing the protocol ------------------------------------------------
 
@@ -74,7 +67,7 @@ std::string leaveGraphics(GraphicsProtocol protocol);
 
 // ---- The presenter of the terminal display -----------------------------------
 
-class GraphicsPresenter {
+class GraphicsPresenter final : public TerminalPictures {
 public:
     explicit GraphicsPresenter(GraphicsProtocol protocol, std::filesystem::path snapshotDir = {});
 
@@ -87,18 +80,18 @@ public:
     // when a snapshot folder is set: once per drawing (the frame's revision),
     // so a chart equal to the one before still gets its own (a failed write
     // is skipped: the snapshot is a by-product, the chart still shows).
-    std::string present(const Framebuffer& frame, const TerminalSize& size);
+    std::string present(const Framebuffer& frame, const TerminalSize& size) override;
     // The bytes that show a screen the program puts up while it works, not
     // waiting for a key (a "please wait" notice): drawn like present(), but
     // never written as a snapshot.
-    std::string presentProgress(const Framebuffer& frame, const TerminalSize& size);
+    std::string presentProgress(const Framebuffer& frame, const TerminalSize& size) override;
     // The terminal lost what it showed (resize): the next present() redraws
     // without a new snapshot.
-    void invalidate() { onScreen_ = false; }
+    void invalidate() override { onScreen_ = false; }
     // Back to text: the bytes to write before the text screen is redrawn; ""
     // when no picture is showing.
-    std::string leave();
-    [[nodiscard]] bool showing() const { return showing_; }
+    std::string leave() override;
+    [[nodiscard]] bool showing() const override { return showing_; }
     // Snapshot numbers used so far (a failed write still uses its number).
     [[nodiscard]] int snapshotCount() const { return counter_; }
 
@@ -114,5 +107,11 @@ private:
     Framebuffer last_;
     TerminalSize lastSize_;
 };
+
+// The display's pictures as the surroundings ask for them: the protocol of
+// `forced` when given, else of settings.graphics, else blocks inside tmux,
+// else the terminal's answer to graphicsQuery(); snapshots into
+// settings.snapshotDir.
+MakeTerminalPictures terminalPictures(GraphicsSettings settings, std::optional<GraphicsProtocol> forced = {});
 
 }  // namespace mrl

@@ -1,10 +1,10 @@
-#include "platform/term/graphics_sixel.h"
+#include "platform/termgfx/graphics_sixel.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "platform/term/graphics_colour.h"
+#include "platform/termgfx/graphics_colour.h"
 
 namespace mrl {
 

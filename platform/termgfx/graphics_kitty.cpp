@@ -1,4 +1,4 @@
-#include "platform/term/graphics_kitty.h"
+#include "platform/termgfx/graphics_kitty.h"
 
 #include <algorithm>
 

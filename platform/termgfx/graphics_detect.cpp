@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/term/graphics_output.h"
+#include "platform/termgfx/graphics_output.h"
 
 namespace mrl {
 

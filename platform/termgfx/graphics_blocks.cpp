@@ -1,10 +1,10 @@
-#include "platform/term/graphics_blocks.h"
+#include "platform/termgfx/graphics_blocks.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/term/graphics_colour.h"
-#include "platform/term/graphics_scale.h"
+#include "platform/termgfx/graphics_colour.h"
+#include "platform/termgfx/graphics_scale.h"
 
 namespace mrl {
 

@@ -1,7 +1,7 @@
-#include "platform/term/png_snapshot.h"
+#include "platform/termgfx/png_snapshot.h"
 
 #include "platform/png/png_writer.h"
-#include "platform/term/graphics_colour.h"
+#include "platform/termgfx/graphics_colour.h"
 
 #include <cstdio>
 #include <fstream>

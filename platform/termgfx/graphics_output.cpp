@@ -1,14 +1,14 @@
-#include "platform/term/graphics_output.h"
+#include "platform/termgfx/graphics_output.h"
 
 #include <algorithm>
 #include <exception>
 #include <system_error>
 
-#include "platform/term/graphics_blocks.h"
-#include "platform/term/graphics_kitty.h"
-#include "platform/term/graphics_scale.h"
-#include "platform/term/graphics_sixel.h"
-#include "platform/term/png_snapshot.h"
+#include "platform/termgfx/graphics_blocks.h"
+#include "platform/termgfx/graphics_kitty.h"
+#include "platform/termgfx/graphics_scale.h"
+#include "platform/termgfx/graphics_sixel.h"
+#include "platform/termgfx/png_snapshot.h"
 
 namespace mrl {
 
@@ -108,6 +108,25 @@ std::string GraphicsPresenter::leave() {
     snapshotTaken_ = false;
     onScreen_ = false;
     return leaveGraphics(protocol_);
+}
+
+}  // namespace mrl
+
+namespace mrl {
+
+MakeTerminalPictures terminalPictures(GraphicsSettings settings, std::optional<GraphicsProtocol> forced) {
+    return [settings = std::move(settings), forced](PicturesRequest& request) -> std::unique_ptr<TerminalPictures> {
+        GraphicsProtocol protocol = GraphicsProtocol::Blocks;
+        if (forced) {
+            protocol = *forced;
+        } else if (auto chosen = parseGraphicsSetting(settings.graphics)) {
+            protocol = *chosen;
+        } else if (!settings.insideTmux && request.canAsk) {
+            request.reply = queryTerminalGraphics(request.inFd, request.outFd);
+            protocol = protocolFromReply(request.reply);
+        }
+        return std::make_unique<GraphicsPresenter>(protocol, settings.snapshotDir);
+    };
 }
 
 }  // namespace mrl

@@ -1,6 +1,6 @@
-#include "platform/term/graphics_scale.h"
+#include "platform/termgfx/graphics_scale.h"
 
-#include "platform/term/graphics_colour.h"
+#include "platform/termgfx/graphics_colour.h"
 
 #include <algorithm>
 #include <array>
