@@ -51,33 +51,17 @@ char32_t decodeAt(std::string_view s, std::size_t& i) {
     return u;
 }
 
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
-
 }  // namespace
 
 std::optional<unsigned char> cp437ByteOf(char32_t u) {
     if (u >= 0x20 && u < 0x7F) return static_cast<unsigned char>(u);
     if (u < 0x20 || u == 0x7F) return std::nullopt;
+    if (auto high = unicodeToCp437(u)) return *high;
     // The glyphs of the control range stand for themselves too, so a name
     // exported with one comes back as the same byte.
-    for (int b = 1; b < 256; ++b)
-        if (b != 0x20 && cp437ToUnicode(static_cast<std::uint8_t>(b)) == u) return static_cast<unsigned char>(b);
+    for (int b = 1; b < 0x20; ++b)
+        if (cp437ToUnicode(static_cast<std::uint8_t>(b)) == u) return static_cast<unsigned char>(b);
+    if (cp437ToUnicode(0x7F) == u) return 0x7F;
     return std::nullopt;
 }
 

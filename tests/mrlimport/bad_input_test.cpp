@@ -185,5 +185,24 @@ TEST(BadInput, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.err, "");
 }
 
+// Every option the program takes is in --help and in the manual page.
+TEST(BadInput, EveryOptionIsDocumented) {
+    const std::string help = testing::runImport({"--help"}).out;
+    const std::string manual = testing::fileText(std::filesystem::path(MRL_BUILD_DIR) / "man/man1/mrlimport.1");
+    ASSERT_NE(manual.find(".SH OPTIONS"), std::string::npos);
+    for (std::string option : {"data", "file", "slot", "subject", "period", "method", "categories", "category",
+                               "extra-credit", "max", "round", "shorten-names", "transliterate", "replace", "help",
+                               "version"}) {
+        SCOPED_TRACE(option);
+        EXPECT_NE(help.find("--" + option), std::string::npos);
+        std::string roff;
+        for (char c : "--" + option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(roff, manual.find(".SH OPTIONS")), std::string::npos) << roff;
+        // And the parser knows it.
+        EXPECT_EQ(testing::runImport({"class", "x.csv", "--data", "d", "--" + option, "v"}).err.find("unknown option"),
+                  std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace mrl
