@@ -1,4 +1,5 @@
-// Encoding one 640x480 chart screen for each way of showing it: time, and the
+// Encoding the demo data's first chart for each way of showing it, at the
+// terminal sizes of a small, a middling and a large window: time, and the
 // bytes that go to the terminal (counter "bytes").
 #include <benchmark/benchmark.h>
 
@@ -13,16 +14,17 @@ const mrl::Framebuffer& chart() {
     return frame;
 }
 
-void BM_Png(benchmark::State& state) {
+// PNG bytes against time for each zlib level (the kitty picture's choice).
+void BM_PngLevel(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto png = mrl::encodePng(chart());
+        auto png = mrl::encodePng(chart(), static_cast<int>(state.range(0)));
         bytes = png.size();
         benchmark::DoNotOptimize(png);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Png);
+BENCHMARK(BM_PngLevel)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
 
 void BM_Render(benchmark::State& state, mrl::GraphicsProtocol protocol, mrl::TerminalSize size) {
     std::size_t bytes = 0;
@@ -33,11 +35,19 @@ void BM_Render(benchmark::State& state, mrl::GraphicsProtocol protocol, mrl::Ter
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(BM_Render, kitty_80x25, mrl::GraphicsProtocol::Kitty, mrl::TerminalSize{80, 25});
-BENCHMARK_CAPTURE(BM_Render, sixel_native, mrl::GraphicsProtocol::Sixel, mrl::TerminalSize{80, 25});
-BENCHMARK_CAPTURE(BM_Render, sixel_fit_480x300, mrl::GraphicsProtocol::Sixel, mrl::TerminalSize{80, 25, 480, 300});
-BENCHMARK_CAPTURE(BM_Render, blocks_80x25, mrl::GraphicsProtocol::Blocks, mrl::TerminalSize{80, 25});
-BENCHMARK_CAPTURE(BM_Render, blocks_200x60, mrl::GraphicsProtocol::Blocks, mrl::TerminalSize{200, 60});
+
+using mrl::GraphicsProtocol;
+using mrl::TerminalSize;
+// 8x20-pixel cells: 80x25 holds 640x480 unscaled (the last row stays free).
+BENCHMARK_CAPTURE(BM_Render, sixel_80x25, GraphicsProtocol::Sixel, TerminalSize{80, 25, 640, 500})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, sixel_120x40, GraphicsProtocol::Sixel, TerminalSize{120, 40, 960, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, sixel_200x60, GraphicsProtocol::Sixel, TerminalSize{200, 60, 1600, 1200})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, kitty_80x25, GraphicsProtocol::Kitty, TerminalSize{80, 25, 640, 500})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, kitty_120x40, GraphicsProtocol::Kitty, TerminalSize{120, 40, 960, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, kitty_200x60, GraphicsProtocol::Kitty, TerminalSize{200, 60, 1600, 1200})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, blocks_80x25, GraphicsProtocol::Blocks, TerminalSize{80, 25})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, blocks_120x40, GraphicsProtocol::Blocks, TerminalSize{120, 40})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Render, blocks_200x60, GraphicsProtocol::Blocks, TerminalSize{200, 60})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

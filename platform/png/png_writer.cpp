@@ -58,9 +58,8 @@ void writePng(const PngFormat& format, const PngRowSource& rows, const PngByteSi
     Output output{sink};
     PngWriteStructs w;
     png_set_write_fn(w.png, &output, sendBytes, flushNothing);
-    // The suite's pictures are large plain areas: a fast compression level
-    // without row filters already gets them to a few kilobytes.
-    png_set_compression_level(w.png, 3);
+    // Without row filters: they only cost time on large plain areas.
+    png_set_compression_level(w.png, format.compressionLevel);
     png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(format.width), static_cast<png_uint_32>(format.height),
                  bitDepth, paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,

@@ -21,6 +21,9 @@ struct PngFormat {
     // The physical resolution recorded in the file; 0: none recorded.
     unsigned pixelsPerMetreX = 0;
     unsigned pixelsPerMetreY = 0;
+    // zlib's level, 1 (fastest) to 9 (smallest). The suite's pictures are
+    // large plain areas: 3 already gets them to a few kilobytes.
+    int compressionLevel = 3;
 };
 
 // Fills `row` (width bytes) with row y of the picture, top row 0.

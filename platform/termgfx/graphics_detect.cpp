@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/termgfx/graphics_output.h"
 
@@ -16,7 +17,11 @@ namespace {
 
 constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 constexpr std::string_view kDa1Request = "\x1b[c";
-constexpr std::string_view kQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+// The text area's size in pixels (answer CSI 4 ; height ; width t) and one
+// cell's (CSI 6 ; height ; width t), for terminals whose TIOCGWINSZ has none.
+constexpr std::string_view kPixelRequest = "\x1b[14t\x1b[16t";
+constexpr std::string_view kQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[c";
+constexpr std::string_view kPixelQuery = "\x1b[14t\x1b[16t\x1b[c";
 // A terminal that keeps talking is cut off here.
 constexpr std::size_t kReplyLimit = 4096;
 
@@ -44,6 +49,26 @@ bool kittyAnswersOk(std::string_view reply) {
         if (ours && body.substr(semi + 1) == "OK") return true;
     }
     return false;
+}
+
+// The two numbers of a window report ESC [ kind ; a ; b t, the last one in `reply`.
+std::optional<std::pair<int, int>> windowReport(std::string_view reply, char kind) {
+    std::optional<std::pair<int, int>> found;
+    const std::string prefix = std::string("\x1b[") + kind + ';';
+    for (std::size_t at = reply.find(prefix); at != std::string_view::npos; at = reply.find(prefix, at + 1)) {
+        std::size_t i = at + prefix.size();
+        long numbers[2] = {0, 0};
+        bool ok = true;
+        for (int k = 0; k < 2 && ok; ++k) {
+            const std::size_t digits = i;
+            while (i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && numbers[k] < 100000)
+                numbers[k] = numbers[k] * 10 + (reply[i++] - '0');
+            ok = i > digits && i < reply.size() && reply[i] == (k == 0 ? ';' : 't');
+            ++i;
+        }
+        if (ok && numbers[0] > 0 && numbers[1] > 0) found = std::pair<int, int>(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+    }
+    return found;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -88,10 +113,20 @@ std::optional<GraphicsProtocol> parseGraphicsSetting(std::string_view value) {
     return std::nullopt;
 }
 
-std::string queryTerminalGraphics(int inFd, int outFd, int timeoutMs) {
-    static_assert(kQuery.size() == kKittyQuery.size() + kDa1Request.size());
+std::string_view pixelQuery() { return kPixelQuery; }
+
+std::optional<CellPixels> cellPixelsFromReply(std::string_view reply, int cols, int rows) {
+    if (const auto cell = windowReport(reply, '6')) return CellPixels{cell->second, cell->first};
+    if (const auto area = windowReport(reply, '4'); area && cols > 0 && rows > 0 && area->second >= cols && area->first >= rows)
+        return CellPixels{area->second / cols, area->first / rows};
+    return std::nullopt;
+}
+
+namespace {
+
+std::string askTerminal(int inFd, int outFd, std::string_view query, int timeoutMs) {
     std::string reply;
-    if (!writeAll(outFd, kQuery)) return reply;
+    if (!writeAll(outFd, query)) return reply;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!graphicsReplyComplete(reply) && reply.size() < kReplyLimit) {
@@ -108,6 +143,17 @@ std::string queryTerminalGraphics(int inFd, int outFd, int timeoutMs) {
         reply.append(buffer, static_cast<std::size_t>(n));
     }
     return reply;
+}
+
+}  // namespace
+
+std::string queryTerminalGraphics(int inFd, int outFd, int timeoutMs) {
+    static_assert(kQuery.size() == kKittyQuery.size() + kPixelRequest.size() + kDa1Request.size());
+    return askTerminal(inFd, outFd, kQuery, timeoutMs);
+}
+
+std::string queryTerminalPixels(int inFd, int outFd, int timeoutMs) {
+    return askTerminal(inFd, outFd, kPixelQuery, timeoutMs);
 }
 
 GraphicsSettings graphicsSettingsFromEnvironment() {

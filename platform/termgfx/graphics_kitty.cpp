@@ -26,7 +26,19 @@ std::string base64Encode(const std::vector<std::uint8_t>& data) {
     return out;
 }
 
-std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, int cols, int rows) {
+namespace {
+
+std::string placementKeys(const KittyPlacement& place) {
+    std::string keys;
+    if (place.cols > 0 && place.rows > 0) keys += ",c=" + std::to_string(place.cols) + ",r=" + std::to_string(place.rows);
+    if (place.offsetX > 0) keys += ",X=" + std::to_string(place.offsetX);
+    if (place.offsetY > 0) keys += ",Y=" + std::to_string(place.offsetY);
+    return keys;
+}
+
+}  // namespace
+
+std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, const KittyPlacement& place) {
     const std::string payload = base64Encode(png);
     std::string out;
     out.reserve(payload.size() + payload.size() / kKittyChunkBytes * 16 + 96);
@@ -38,8 +50,7 @@ std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, int cols, int
         out += "\x1b_G";
         if (first) {
             // a=T: transmit and show; f=100: PNG; C=1: cursor stays; q=2: no answers.
-            out += "a=T,f=100,i=" + std::to_string(kKittyImageId) + ",c=" + std::to_string(std::max(cols, 1)) +
-                   ",r=" + std::to_string(std::max(rows, 1)) + ",C=1,q=2,";
+            out += "a=T,f=100,i=" + std::to_string(kKittyImageId) + placementKeys(place) + ",C=1,q=2,";
             first = false;
         } else {
             out += "q=2,";
@@ -51,6 +62,12 @@ std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, int cols, int
     } while (pos < payload.size());
     return out;
 }
+
+std::string kittyPlaceImage(const KittyPlacement& place) {
+    return "\x1b_Ga=p,i=" + std::to_string(kKittyImageId) + placementKeys(place) + ",C=1,q=2\x1b\\";
+}
+
+std::string kittyDeletePlacements() { return "\x1b_Ga=d,d=i,i=" + std::to_string(kKittyImageId) + ",q=2\x1b\\"; }
 
 std::string kittyDeleteImage() { return "\x1b_Ga=d,d=I,i=" + std::to_string(kKittyImageId) + ",q=2\x1b\\"; }
 

@@ -12,17 +12,33 @@ namespace mrl {
 
 // The image id under which the graphics screen is sent (and deleted).
 constexpr int kKittyImageId = 1;
+// zlib's level for the pictures sent to kitty, chosen by measurement on the
+// chart screen (bench_termgfx BM_PngLevel): bytes against encoding time.
+constexpr int kKittyPngLevel = 8;
 // The largest base64 payload of one escape sequence.
 constexpr std::size_t kKittyChunkBytes = 4096;
 
 std::string base64Encode(const std::vector<std::uint8_t>& data);
 
-// Sends `png` as image kKittyImageId and shows it scaled to cols x rows cells
-// from the cursor, without moving the cursor and with the terminal's answers
-// suppressed (they would otherwise arrive as keys).
-std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, int cols, int rows);
+// Where the picture goes from the cursor's cell: cols x rows cells when they
+// are given (the terminal scales the picture to them), otherwise at its own
+// pixel size; offsetX/offsetY pixels into the cell.
+struct KittyPlacement {
+    int cols = 0, rows = 0;
+    int offsetX = 0, offsetY = 0;
+};
+
+// Sends `png` as image kKittyImageId and shows it at `place`, without moving
+// the cursor and with the terminal's answers suppressed (they would
+// otherwise arrive as keys).
+std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, const KittyPlacement& place);
+
+// Shows the image already sent as kKittyImageId again, at `place`.
+std::string kittyPlaceImage(const KittyPlacement& place);
 
 // Deletes image kKittyImageId with its placements and data.
 std::string kittyDeleteImage();
+// Takes the image's placements off the screen; the terminal keeps its data.
+std::string kittyDeletePlacements();
 
 }  // namespace mrl

@@ -23,8 +23,20 @@ enum class GraphicsProtocol : std::uint8_t { Kitty, Sixel, Blocks };
 // ---- Choosing the protocol ------------------------------------------------
 
 // The bytes that ask the terminal what it can show: the kitty graphics query
-// (image id 31) followed by the primary device attributes request (DA1).
+// (image id 31), the text area's and a cell's size in pixels (CSI 14 t,
+// CSI 16 t), then the primary device attributes request (DA1), which every
+// terminal answers last.
 std::string_view graphicsQuery();
+// Only the pixel sizes, then DA1.
+std::string_view pixelQuery();
+
+// One cell's size in pixels.
+struct CellPixels {
+    int width = 0, height = 0;
+};
+// The cell size a reply tells: from CSI 6 ; h ; w t, else from the text
+// area's CSI 4 ; h ; w t over cols x rows cells; nothing when neither came.
+std::optional<CellPixels> cellPixelsFromReply(std::string_view reply, int cols, int rows);
 
 // True once `reply` holds DA1's answer (ESC [ ? ... c): reading may stop.
 bool graphicsReplyComplete(std::string_view reply);
@@ -39,6 +51,8 @@ std::optional<GraphicsProtocol> parseGraphicsSetting(std::string_view value);
 // Sends graphicsQuery() to outFd and reads inFd (which must be in raw mode)
 // until DA1's answer or `timeoutMs` have passed. Returns what was read.
 std::string queryTerminalGraphics(int inFd, int outFd, int timeoutMs = 500);
+// Sends pixelQuery() and reads like queryTerminalGraphics.
+std::string queryTerminalPixels(int inFd, int outFd, int timeoutMs = 500);
 
 // What decides the protocol, taken from the surroundings.
 struct GraphicsSettings {
@@ -69,7 +83,10 @@ std::string leaveGraphics(GraphicsProtocol protocol);
 
 class GraphicsPresenter final : public TerminalPictures {
 public:
-    explicit GraphicsPresenter(GraphicsProtocol protocol, std::filesystem::path snapshotDir = {});
+    // `cell`: a cell's pixels as the terminal told them, for a terminal
+    // whose reported size has no pixels.
+    explicit GraphicsPresenter(GraphicsProtocol protocol, std::filesystem::path snapshotDir = {},
+                               std::optional<CellPixels> cell = {});
 
     [[nodiscard]] GraphicsProtocol protocol() const { return protocol_; }
 
@@ -106,6 +123,9 @@ private:
     bool snapshotTaken_ = false;  // the frame in last_ has been written as a snapshot
     Framebuffer last_;
     TerminalSize lastSize_;
+    std::optional<CellPixels> cell_;
+    bool kittyHolds_ = false;  // kitty holds kittyImage_ as its image
+    Framebuffer kittyImage_;
 };
 
 // The display's pictures as the surroundings ask for them: the protocol of

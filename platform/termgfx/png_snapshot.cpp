@@ -10,11 +10,12 @@
 
 namespace mrl {
 
-std::vector<std::uint8_t> encodePng(const Framebuffer& frame) {
+std::vector<std::uint8_t> encodePng(const Framebuffer& frame, int compressionLevel) {
     if (frame.width() <= 0 || frame.height() <= 0) throw std::runtime_error("empty framebuffer");
     PngPicture picture;
     picture.format.width = frame.width();
     picture.format.height = frame.height();
+    picture.format.compressionLevel = compressionLevel;
     for (int i = 0; i < 16; ++i) {
         const Rgb c = paletteColour(frame, i);
         picture.format.palette.push_back(PngColour{c.r, c.g, c.b});

@@ -10,7 +10,10 @@
 
 namespace mrl {
 
-std::vector<std::uint8_t> encodePng(const Framebuffer& frame);
+// zlib's compression level of the snapshots (and so of their exact bytes).
+constexpr int kSnapshotPngLevel = 3;
+
+std::vector<std::uint8_t> encodePng(const Framebuffer& frame, int compressionLevel = kSnapshotPngLevel);
 
 // "chart-0001.png" for counter 1.
 std::string snapshotFileName(int counter);

@@ -80,7 +80,33 @@ TEST(GraphicsDetect, QueryStopsAtDa1AndLeavesTheRest) {
     FakeTerminal term("\x1b_Gi=31;OK\x1b\\\x1b[?62;4c");
     EXPECT_EQ(term.choose({}), GraphicsProtocol::Kitty);
     EXPECT_EQ(term.sent(), graphicsQuery());
-    EXPECT_EQ(graphicsQuery(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c");
+    EXPECT_EQ(graphicsQuery(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[c");
+}
+
+TEST(GraphicsDetect, CellPixelsFromTheWindowReports) {
+    struct Case {
+        const char* reply;
+        int width, height;  // 0: nothing
+    };
+    const Case cases[] = {
+        {"\x1b[4;412;564t\x1b[6;16;7t\x1b[?62;4c", 7, 16},  // the cell's report wins
+        {"\x1b[4;500;640t\x1b[?62;4c", 8, 20},             // 80x25 cells over the text area
+        {"\x1b[6;20;10t", 10, 20},
+        {"\x1b[?62;4c", 0, 0},                              // no window reports
+        {"\x1b[6;0;7t\x1b[4;;t\x1b[6;16", 0, 0},            // zero, empty, cut off
+        {"\x1b[4;10;10t", 0, 0},                           // under a pixel a cell
+        {"\x1b[6;99999999999;7t", 0, 0},                  // absurd: no number
+    };
+    for (const Case& c : cases) {
+        const auto cell = cellPixelsFromReply(c.reply, 80, 25);
+        if (c.width == 0) {
+            EXPECT_FALSE(cell.has_value()) << testing::PrintToString(std::string(c.reply));
+        } else {
+            ASSERT_TRUE(cell.has_value()) << testing::PrintToString(std::string(c.reply));
+            EXPECT_EQ(cell->width, c.width);
+            EXPECT_EQ(cell->height, c.height);
+        }
+    }
 }
 
 TEST(GraphicsDetect, SilentTerminalTimesOutToBlocks) {

@@ -5,6 +5,7 @@
 #include "platform/termgfx/graphics_output.h"
 #include "platform/termgfx/png_snapshot.h"
 #include "tests/termgfx/test_frames.h"
+#include "tools/showchart/sample_chart.h"
 
 namespace mrl {
 namespace {
@@ -59,14 +60,23 @@ TEST(Kitty, Base64MatchesTheStandardVectors) {
 }
 
 TEST(Kitty, ScreenGoesInChunksThatRebuildThePng) {
-    const Framebuffer frame = test::patternFrame(640, 480);  // busy enough for many chunks
-    const std::string out = renderGraphics(GraphicsProtocol::Kitty, frame, TerminalSize{100, 30});
+    Framebuffer frame(640, 480);  // noise: busy enough for many chunks
+    unsigned seed = 12345;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            frame.set(x, y, static_cast<std::uint8_t>(seed >> 16 & 15));
+        }
+    // 100x30 cells of 8x20 pixels: 800x580 of room, the frame at its own size.
+    const std::string out = renderGraphics(GraphicsProtocol::Kitty, frame, TerminalSize{100, 30, 800, 600});
     std::vector<Chunk> chunks = graphicsCommands(out);
     ASSERT_GE(chunks.size(), 3u);
     // The earlier picture is deleted first.
     EXPECT_EQ(chunks.front().keys, "a=d,d=I,i=1,q=2");
     chunks.erase(chunks.begin());
-    EXPECT_NE(chunks.front().keys.find("a=T,f=100,i=1,c=100,r=30,C=1,q=2"), std::string::npos);
+    // Centred: 80 pixels of room each side (10 cells), 50 above and below (2 cells and 10 pixels).
+    EXPECT_NE(out.find("\x1b[3;11H\x1b_G"), std::string::npos);
+    EXPECT_NE(chunks.front().keys.find("a=T,f=100,i=1,Y=10,C=1,q=2"), std::string::npos) << chunks.front().keys;
 
     std::string payload;
     for (std::size_t i = 0; i < chunks.size(); ++i) {
@@ -82,14 +92,51 @@ TEST(Kitty, ScreenGoesInChunksThatRebuildThePng) {
         payload += chunks[i].payload;
     }
     const std::vector<std::uint8_t> png = base64Decode(payload);
-    EXPECT_EQ(png, encodePng(frame));
+    EXPECT_EQ(png, encodePng(frame, kKittyPngLevel));
     EXPECT_EQ(test::firstDifference(test::decodePng(png), frame), "");
+}
+
+// The picture is sent at the size it is shown at, so kitty never scales it:
+// twice the frame when the room holds that, and 4:3 whatever the window.
+TEST(Kitty, PictureIsSentAtItsShownSize) {
+    const Framebuffer frame = test::chartLikeFrame(640, 480);
+    struct Case {
+        TerminalSize size;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{80, 25, 640, 500}, 640, 480},
+        {{80, 25, 720, 450}, 576, 432},     // kitty's 80x25 of 9x18 cells: reduced, no row lost
+        {{80, 40, 720, 720}, 640, 480},     // tall window: 4:3, no factor but whole ones
+        {{200, 60, 1600, 1200}, 1280, 960},
+    };
+    for (const Case& c : cases) {
+        std::string payload;
+        for (const Chunk& chunk : graphicsCommands(renderGraphics(GraphicsProtocol::Kitty, frame, c.size))) {
+            EXPECT_EQ(chunk.keys.find("c="), std::string::npos) << chunk.keys;
+            payload += chunk.payload;
+        }
+        const test::RgbImage image = test::decodePng(base64Decode(payload));
+        EXPECT_EQ(image.width, c.width) << c.size.cols << "x" << c.size.rows;
+        EXPECT_EQ(image.height, c.height) << c.size.cols << "x" << c.size.rows;
+    }
+    // A terminal that does not tell its pixels scales it over 4:3 of its cells
+    // (cells twice as high as wide), clear of the last row.
+    const std::vector<Chunk> chunks = graphicsCommands(renderGraphics(GraphicsProtocol::Kitty, frame, TerminalSize{80, 25}));
+    ASSERT_GE(chunks.size(), 2u);
+    EXPECT_NE(chunks[1].keys.find(",c=64,r=24,"), std::string::npos) << chunks[1].keys;
+}
+
+TEST(Kitty, TheChartCostsFewBytes) {
+    const std::string out = renderGraphics(GraphicsProtocol::Kitty, drawSampleChart("VGA"), TerminalSize{80, 25, 640, 500});
+    EXPECT_LE(out.size(), 4500u);
 }
 
 TEST(Kitty, ChunkEdges) {
     // Payloads of exactly one and of one-and-a-bit chunks.
     for (const std::size_t bytes : {std::size_t{3}, std::size_t{3072}, std::size_t{3075}}) {
-        const std::vector<Chunk> chunks = graphicsCommands(kittyTransmitPng(std::vector<std::uint8_t>(bytes, 7), 80, 25));
+        const std::vector<Chunk> chunks =
+            graphicsCommands(kittyTransmitPng(std::vector<std::uint8_t>(bytes, 7), KittyPlacement{80, 25}));
         ASSERT_EQ(chunks.size(), bytes <= 3072 ? 1u : 2u) << bytes;
         EXPECT_TRUE(chunks.back().keys.ends_with("m=0"));
         if (chunks.size() == 2) {

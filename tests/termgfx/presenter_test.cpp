@@ -97,6 +97,25 @@ TEST(GraphicsPresenter, AProgressScreenThatComesToWaitIsSnapped) {
     EXPECT_EQ(presenter.snapshotCount(), 1);
 }
 
+// Kitty keeps the image it was sent: after a resize that keeps the picture's
+// size it is only placed again; a new size or a new chart sends a new one.
+TEST(GraphicsPresenter, KittyPlacesAnImageItHoldsAgain) {
+    GraphicsPresenter presenter(GraphicsProtocol::Kitty);
+    const Framebuffer chart = test::chartLikeFrame(640, 480);
+    const std::string first = presenter.present(chart, TerminalSize{80, 25, 640, 500});
+    EXPECT_NE(first.find("a=T,f=100"), std::string::npos);
+    presenter.invalidate();
+    const std::string again = presenter.present(chart, TerminalSize{90, 26, 720, 520});  // still 640x480
+    EXPECT_EQ(again.find("a=T"), std::string::npos);
+    EXPECT_NE(again.find("\x1b_Ga=d,d=i,i=1,q=2\x1b\\"), std::string::npos) << "the old placement goes";
+    EXPECT_NE(again.find("\x1b[1;6H\x1b_Ga=p,i=1,Y=10,C=1,q=2\x1b\\"), std::string::npos);
+    EXPECT_LT(again.size(), 100u);
+    presenter.invalidate();
+    EXPECT_NE(presenter.present(chart, TerminalSize{200, 60, 1600, 1200}).find("a=T,f=100"), std::string::npos);
+    presenter.leave();  // deletes the image: it is sent anew
+    EXPECT_NE(presenter.present(chart, TerminalSize{200, 60, 1600, 1200}).find("a=T,f=100"), std::string::npos);
+}
+
 TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
     GraphicsPresenter presenter(GraphicsProtocol::Sixel);
     EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");

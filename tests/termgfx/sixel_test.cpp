@@ -157,17 +157,23 @@ TEST(Sixel, FewerBytesThanLibsixelsSmallestForm) {
 TEST(Sixel, ShrinksToTheTerminalsPixelsAndKeepsThinLines) {
     Framebuffer frame(640, 480);
     for (int x = 0; x < 640; ++x) frame.set(x, 241, 14);  // one pixel high
-    // 80x25 cells of 6x12 pixels: 480 wide, 24 rows = 288 high for the image.
+    // 80x25 cells of 6x12 pixels: 480x288 of room above the last row, 384x288 at 4:3.
     const std::string out = renderGraphics(GraphicsProtocol::Sixel, frame, TerminalSize{80, 25, 480, 300});
     const std::size_t start = out.find("\x1bP");
     const std::size_t end = out.find("\x1b\\", start);
     ASSERT_NE(end, std::string::npos);
+    // The room around it black, the picture from column 1 + 48 / 6.
+    EXPECT_EQ(out.substr(0, start), "\x1b[0;40m\x1b[2J\x1b[1;9H");
     const test::RgbImage image = decodeSixel(out.substr(start, end + 2 - start));
-    ASSERT_EQ(image.width, 480);
+    ASSERT_EQ(image.width, 384);
     ASSERT_EQ(image.height, 288);
     int litRows = 0;
     for (int y = 0; y < image.height; ++y) litRows += image.at(100, y).r > 200 ? 1 : 0;
     EXPECT_EQ(litRows, 1);
+
+    // A large window: twice the frame.
+    const std::string large = renderGraphics(GraphicsProtocol::Sixel, frame, TerminalSize{220, 75, 1320, 975});
+    EXPECT_NE(large.find("\"1;1;1280;960"), std::string::npos);
 
     // A terminal that does not tell its pixels gets the frame as it is.
     const std::string native = renderGraphics(GraphicsProtocol::Sixel, frame, TerminalSize{80, 25});

@@ -1,0 +1,53 @@
+#include "platform/termgfx/graphics_layout.h"
+
+#include <algorithm>
+
+#include "platform/termgfx/graphics_scale.h"
+
+namespace mrl {
+
+namespace {
+
+// The largest terminal side the layout takes seriously; beyond it the room is
+// cut, so a bogus size cannot ask for a picture of gigabytes.
+constexpr int kMaxPixels = 16384;
+
+}  // namespace
+
+std::optional<PictureLayout> layoutPicture(int frameWidth, int frameHeight, const TerminalSize& size) {
+    if (frameWidth <= 0 || frameHeight <= 0 || size.cols <= 0 || size.rows <= 1) return std::nullopt;
+    PictureLayout l;
+    l.cellWidth = size.pixelWidth / size.cols;
+    l.cellHeight = size.pixelHeight / size.rows;
+    if (l.cellWidth <= 0 || l.cellHeight <= 0) return std::nullopt;
+    // Whole cells only, and the last row left free: the window's pixel size
+    // may hold padding or part of a row.
+    const int roomWidth = std::min(size.cols * l.cellWidth, kMaxPixels);
+    const int roomHeight = std::min((size.rows - 1) * l.cellHeight, kMaxPixels);
+    // The frame's width at 4:3 is the shape shown at factor 1.
+    const int baseWidth = frameWidth, baseHeight = frameWidth * 3 / 4;
+    const int factor = std::min(roomWidth / baseWidth, roomHeight / baseHeight);
+    if (factor >= 1) {
+        l.width = baseWidth * factor;
+        l.height = baseHeight * factor;
+    } else if (roomWidth * 3 <= roomHeight * 4) {
+        l.width = roomWidth;
+        l.height = std::max(roomWidth * 3 / 4, 1);
+    } else {
+        l.height = roomHeight;
+        l.width = std::max(roomHeight * 4 / 3, 1);
+    }
+    const int left = (roomWidth - l.width) / 2, top = (roomHeight - l.height) / 2;
+    l.col = 1 + left / l.cellWidth;
+    l.row = 1 + top / l.cellHeight;
+    l.offsetX = left % l.cellWidth;
+    l.offsetY = top % l.cellHeight;
+    return l;
+}
+
+Framebuffer scaleToLayout(const Framebuffer& frame, const PictureLayout& layout) {
+    if (frame.width() == layout.width && frame.height() == layout.height) return frame;
+    return reduceLit(frame, layout.width, layout.height);
+}
+
+}  // namespace mrl
