@@ -116,6 +116,16 @@ TEST(GraphicsPresenter, KittyPlacesAnImageItHoldsAgain) {
     EXPECT_NE(presenter.present(chart, TerminalSize{200, 60, 1600, 1200}).find("a=T,f=100"), std::string::npos);
 }
 
+// A terminal whose size report has no pixels: the cell size it told makes
+// the layout (8x20 cells at 80x25: the frame as it is, from the top-left).
+TEST(GraphicsPresenter, CellPixelsToldByTheTerminalMakeTheLayout) {
+    const Framebuffer chart = test::chartLikeFrame(640, 480);
+    GraphicsPresenter told(GraphicsProtocol::Sixel, {}, CellPixels{8, 20});
+    EXPECT_EQ(told.present(chart, TerminalSize{80, 25}), renderGraphics(GraphicsProtocol::Sixel, chart, TerminalSize{80, 25, 640, 500}));
+    GraphicsPresenter untold(GraphicsProtocol::Sixel);
+    EXPECT_EQ(untold.present(chart, TerminalSize{80, 25}), renderGraphics(GraphicsProtocol::Sixel, chart, TerminalSize{80, 25}));
+}
+
 TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
     GraphicsPresenter presenter(GraphicsProtocol::Sixel);
     EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
