@@ -1,6 +1,7 @@
 #include "mrlreport/picture_output.h"
 
 #include "platform/termgfx/png_snapshot.h"
+#include "tools/printview/print_pdf.h"
 
 namespace mrl::report {
 
@@ -11,10 +12,11 @@ std::string pngOfChart(const CollectedChart& chart) {
 
 std::string printoutOfChart(const CollectedChart& chart) { return {chart.printout.begin(), chart.printout.end()}; }
 
-std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf) {
-    (void)doc;
-    (void)pdf;
-    return "pdf output is not built yet";
+std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, char printMode) {
+    // Each printout ends with a form feed, so each chart is a page of its own.
+    std::string stream;
+    for (const CollectedChart& chart : doc.charts) stream += printoutOfChart(chart);
+    return writePrintStreamPdf(stream, pdf, PaperSize::A4, printMode == 'I' ? CommandSet::Ibm : CommandSet::Epson);
 }
 
 }  // namespace mrl::report

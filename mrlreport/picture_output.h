@@ -12,7 +12,9 @@ namespace mrl::report {
 std::string pngOfChart(const CollectedChart& chart);
 // The printer dump's bytes.
 std::string printoutOfChart(const CollectedChart& chart);
-// One page per chart; "" on success, else a one-line reason.
-std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf);
+// The printouts as the print viewer shows them on paper: one A4 page per
+// chart, read in the command set of the print mode. "" on success, else a
+// one-line reason.
+std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, char printMode);
 
 }  // namespace mrl::report

@@ -56,7 +56,7 @@ void writeOutputs(const Arguments& a, const ReportDocument& doc) {
         if (a.formats.prn) files.add(base + number + ".prn", printoutOfChart(doc.charts[i]));
     }
     if (a.formats.pdf)
-        files.addWritten(base + ".pdf", [&doc](const std::filesystem::path& p) { return writeChartsPdf(doc, p); });
+        files.addWritten(base + ".pdf", [&](const std::filesystem::path& p) { return writeChartsPdf(doc, p, a.printMode); });
     files.commit();
 }
 

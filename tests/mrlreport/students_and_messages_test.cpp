@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <regex>
+
 #include "tests/mrlreport/data_sets.h"
+#include "tests/mrlreport/png_pixels.h"
 #include "tests/mrlreport/run_mrlreport.h"
 #include "tests/support/temp_folder.h"
 
@@ -179,6 +182,29 @@ TEST(Output, OnlyTheChosenClassesAreChartedInTheIndexOrder) {
     ASSERT_EQ(doc["charts"].size(), 3u);
     EXPECT_EQ(doc["charts"][0]["title"], "Subject:  Algebra I  Period:  1");
     EXPECT_EQ(doc["charts"][1]["title"], "Subject:  Chemistry  Period:  7");
+}
+
+TEST(Output, AdapterPrintModeAndOnePdfPagePerChart) {
+    testing::TempFolder tmp{"mrl-report-pictures"};
+    const auto d = tmp.dir("data");
+    testing::writeBreakdownWorkedCase(d);
+    const auto out = tmp.root() / "out";
+    const auto run = testing::runReportProgram(
+        {"period", "3", "--data", d, "--out", out, "--format", "png,prn,pdf", "--adapter", "cga", "--print-mode", "I"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(testing::folderEntries(out),
+              (std::vector<std::string>{"period-03-01.png", "period-03-01.prn", "period-03-02.png", "period-03-02.prn",
+                                        "period-03-03.png", "period-03-03.prn", "period-03.pdf"}));
+    // CGA: 640 x 200 in two colours; mode I leads with ESC A 8 ESC 2.
+    Framebuffer blank(640, 200);
+    blank.setTwoColour(true);
+    EXPECT_EQ(testing::firstPixelDifference(testing::readFile(out / "period-03-01.png"), blank).substr(0, 5), "pixel");
+    const std::string prn = testing::readFile(out / "period-03-01.prn");
+    EXPECT_TRUE(prn.starts_with(std::string("\x1b" "A\x08\x1b" "2\r\n"))) << prn.substr(0, 8);
+    const std::string pdf = testing::readFile(out / "period-03.pdf");
+    EXPECT_TRUE(pdf.starts_with("%PDF-"));
+    const std::regex page("/Type /Page[^s]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 3);
 }
 
 }  // namespace
