@@ -5,6 +5,8 @@
 #include "base/text.h"
 #include "mrl_version.h"
 #include "mrlreport/arguments.h"
+#include "mrlreport/check.h"
+#include "mrlreport/dump.h"
 #include "mrlreport/csv_output.h"
 #include "mrlreport/json_output.h"
 #include "mrlreport/output_files.h"
@@ -119,6 +121,32 @@ int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
     return kExitDone;
 }
 
+// The document on standard output; a file that cannot be read is bad data.
+int runDump(const Arguments& a, std::ostream& out, std::ostream& err) {
+    try {
+        out << dumpFile(a.target);
+    } catch (const DumpError& e) {
+        errorLine(err, e.what());
+        return kExitBadData;
+    }
+    return kExitDone;
+}
+
+// One line a file on standard output; exit 1 when any file is passed over.
+int runCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
+    try {
+        bool passedOver = false;
+        for (const CheckLine& line : checkFolder(a.target)) {
+            out << cp437ToUtf8(line.text) << "\n";
+            passedOver = passedOver || line.passedOver;
+        }
+        return passedOver ? kExitBadData : kExitDone;
+    } catch (const DumpError& e) {
+        errorLine(err, e.what());
+        return kExitBadData;
+    }
+}
+
 }  // namespace
 
 int runMrlreport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -133,10 +161,8 @@ int runMrlreport(const std::vector<std::string>& args, std::ostream& out, std::o
     switch (a.command) {
         case Command::Help: out << usageText(); return kExitDone;
         case Command::Version: out << kProgram << " (Marklore) " << kMrlVersion << "\n"; return kExitDone;
-        case Command::Dump:
-        case Command::Check:
-            errorLine(err, "dump and check are not built yet");
-            return kExitUsage;
+        case Command::Dump: return runDump(a, out, err);
+        case Command::Check: return runCheck(a, out, err);
         default: return runReportCommand(a, out, err, programDirectory);
     }
 }

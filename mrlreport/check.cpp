@@ -1,0 +1,108 @@
+#include "mrlreport/check.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "base/text.h"
+#include "mrlreport/dump.h"
+#include "mrlreport/file_analysis.h"
+#include "mrlreport/file_kind.h"
+
+namespace mrl::report {
+
+namespace {
+
+constexpr std::size_t kReasonsShown = 3;
+
+std::string joinReasons(const FileAnalysis& a) {
+    std::vector<std::string> reasons;
+    if (!a.passedOver.empty()) reasons.push_back(a.passedOver);
+    reasons.insert(reasons.end(), a.problems.begin(), a.problems.end());
+    std::string text;
+    for (std::size_t i = 0; i < std::min(reasons.size(), kReasonsShown); ++i) text += (i ? "; " : "") + reasons[i];
+    if (reasons.size() > kReasonsShown) text += "; and " + std::to_string(reasons.size() - kReasonsShown) + " more";
+    return text;
+}
+
+CheckLine verdict(const std::string& name, const FileAnalysis& a) {
+    if (a.readWhole()) return {name, false, name + ": read whole"};
+    return {name, true, name + ": passed over: " + joinReasons(a)};
+}
+
+}  // namespace
+
+std::vector<CheckLine> checkFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) throw DumpError(folder.string() + ": no such folder");
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    if (ec) throw DumpError(folder.string() + ": cannot be read");
+    std::sort(names.begin(), names.end());
+
+    // The class files are the files the scoring index names, in any case.
+    struct Named {
+        std::string name;
+        int slot = 0;  // from 1
+    };
+    std::map<std::string, Named> namedClasses;  // by upper-cased name
+    std::string indexName;
+    for (const std::string& n : names)
+        if (kindOfFile(n, "") == FileKind::ScoringIndex && indexName.empty()) indexName = n;
+    std::vector<CheckLine> lines;
+    if (indexName.empty()) {
+        lines.push_back({"Scoring.!!!", true, "Scoring.!!!: passed over: not found; no class file can be read"});
+    } else {
+        const FileAnalysis index = analyseScoringIndex(readSuiteFile(folder / indexName));
+        int slot = 0;
+        for (const Json& s : index.fields["slots"]) {
+            ++slot;
+            const std::string file = s["fileName"].get<std::string>();
+            if (!file.empty() && !namedClasses.contains(upperCase(file))) namedClasses[upperCase(file)] = {file, slot};
+        }
+    }
+
+    std::set<int> periods;
+    for (const std::string& n : names)
+        if (kindOfFile(n, "") == FileKind::PeriodSummary) periods.insert(periodOfFileName(n));
+    int firstMissing = 1;
+    while (periods.contains(firstMissing)) ++firstMissing;
+
+    std::set<std::string> present;
+    for (const std::string& n : names) {
+        present.insert(upperCase(n));
+        const std::string bytes = readSuiteFile(folder / n);
+        FileKind kind = kindOfFile(n, bytes);
+        if (namedClasses.contains(upperCase(n))) {
+            kind = FileKind::ClassFile;
+        } else if (kind == FileKind::ClassFile) {
+            lines.push_back({n, false, n + ": not read by the programs (the scoring index names no such class file)"});
+            continue;
+        }
+        FileAnalysis a;
+        switch (kind) {
+            case FileKind::ScoringIndex: a = analyseScoringIndex(bytes); break;
+            case FileKind::ClassFile: a = analyseClassFile(bytes); break;
+            case FileKind::PeriodSummary: a = analysePeriodSummary(bytes); break;
+            case FileKind::PrinterConfig: a = analysePrinterConfig(bytes); break;
+            case FileKind::PrinterStream: a = analysePrinterStream(bytes); break;
+        }
+        if (kind == FileKind::PeriodSummary && periodOfFileName(n) > firstMissing) {
+            char missing[32];
+            std::snprintf(missing, sizeof missing, "YearEnd.!%02d", firstMissing);
+            a.problems.insert(a.problems.begin(), std::string("the year-to-date report never reads it: ") + missing +
+                                                      " is missing");
+        }
+        lines.push_back(verdict(n, a));
+    }
+    for (const auto& [upper, named] : namedClasses) {
+        if (present.contains(upper)) continue;
+        lines.push_back({named.name, true,
+                         named.name + ": passed over: not found (slot " + std::to_string(named.slot) +
+                             " of the scoring index names it)"});
+    }
+    return lines;
+}
+
+}  // namespace mrl::report

@@ -1,0 +1,60 @@
+#pragma once
+// One of the suite's files read the way the programs read it: every field
+// they read with the byte offset of its record, the reason a reader would
+// pass the whole file over (empty when it takes it), the parts a reader
+// passes over or cuts, and notes that are no fault. dump prints them all,
+// check the verdict.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/counted_string.h"
+#include "base/text.h"
+
+namespace mrl::report {
+
+using Json = nlohmann::ordered_json;
+
+struct FileAnalysis {
+    Json fields = Json::object();
+    std::string passedOver;             // why a reader takes nothing of the file; empty: it is read
+    std::vector<std::string> problems;  // records passed over, texts cut, bytes of no record
+    std::vector<std::string> notes;     // what is worth knowing but no fault
+
+    [[nodiscard]] bool readWhole() const { return passedOver.empty() && problems.empty(); }
+};
+
+// The records of a file of fixed-length records: the whole ones, and what is left over.
+struct Records {
+    std::string_view bytes;
+    std::size_t length = 1;
+    [[nodiscard]] std::size_t count() const { return bytes.size() / length; }
+    [[nodiscard]] std::size_t remainder() const { return bytes.size() % length; }
+    [[nodiscard]] const std::uint8_t* at(std::size_t i) const {
+        return reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * length;
+    }
+};
+
+// Size, record length, whole records and left-over bytes, the start of every dump.
+void describeRecords(FileAnalysis& a, const std::string& kind, const Records& r);
+
+// A counted string field as the reader takes it (cut to its capacity), in
+// UTF-8; a length byte beyond the capacity is noted with `where`.
+template <std::size_t N>
+std::string textField(FileAnalysis& a, const std::uint8_t* field, const std::string& where) {
+    if (field[0] > N)
+        a.problems.push_back(where + ": " + std::to_string(field[0]) + " characters where the field holds " +
+                          std::to_string(N) + "; read as its first " + std::to_string(N));
+    return cp437ToUtf8(CountedString<N>::fromImage(field).view());
+}
+
+FileAnalysis analyseScoringIndex(std::string_view bytes);
+FileAnalysis analyseClassFile(std::string_view bytes);
+FileAnalysis analysePeriodSummary(std::string_view bytes);
+FileAnalysis analysePrinterConfig(std::string_view bytes);
+FileAnalysis analysePrinterStream(std::string_view bytes);
+
+}  // namespace mrl::report
