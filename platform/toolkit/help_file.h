@@ -9,14 +9,7 @@
 //              per line: u8 byte count, bytes
 // Inside a line, byte 0x01, a u16 topic number (0-based) and byte 0x02 open
 // a cross-reference; byte 0x03 closes it. All other bytes are code page 437
-// text.
-//
-// Help source (the help compiler's input), one directive or text line a line:
-//   ; comment              ignored
-//   @topic <name>          starts a topic; the lines up to the next @topic are its text
-//   {text|Topic name}      a cross-reference showing text, leading to the named topic
-//   {Topic name}           a cross-reference showing the topic's name
-//   {{ and }}              literal braces
+// text. The help compiler (tools/helpc) writes such files from help source.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -56,16 +49,5 @@ std::uint16_t readHelpFile(const std::filesystem::path& file, HelpDocument& out)
 std::uint16_t decodeHelpFile(std::string_view bytes, HelpDocument& out);
 // The bytes of a help file holding the document.
 std::string encodeHelpFile(const HelpDocument& doc);
-
-struct HelpSourceError {
-    int line = 0;  // 1-based source line
-    std::string message;
-};
-
-// Compiles help source; on errors (unknown topic in a reference, unbalanced
-// braces, text before the first topic, duplicate topic names, lines wider than
-// kHelpLineWidth, no topics) the errors are listed and the document is
-// incomplete.
-HelpDocument compileHelpSource(std::string_view source, std::vector<HelpSourceError>& errors);
 
 }  // namespace mrl::tk

@@ -4,6 +4,7 @@
 
 #include "platform/toolkit/help_file.h"
 #include "platform/toolkit/help_window.h"
+#include "tools/helpc/help_source.h"
 #include "platform/toolkit/status.h"
 #include "tests/support/temp_folder.h"
 #include "tests/toolkit/toolkit_fixture.h"
