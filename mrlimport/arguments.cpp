@@ -92,7 +92,8 @@ Parsed split(const std::vector<std::string>& args) {
 }
 
 void checkOptionsFit(const Parsed& parsed, const std::string& command) {
-    for (const auto& [name, value] : parsed.options) {
+    for (const auto& option : parsed.options) {
+        const std::string& name = option.first;
         const auto& spec = *std::find_if(optionSpecs().begin(), optionSpecs().end(),
                                          [&](const OptionSpec& s) { return s.name == name; });
         if (!spec.commands.empty() &&

@@ -19,8 +19,12 @@ bool isUnused(const AssignmentEntry& a, std::int16_t storedMaximum) {
 
 std::string row(const std::string& first, const std::vector<std::string>& rest) {
     std::string line = csvField(first);
-    for (const std::string& cell : rest) line += "," + csvField(cell);
-    return line + "\n";
+    for (const std::string& cell : rest) {
+        line.push_back(',');
+        line += csvField(cell);
+    }
+    line.push_back('\n');
+    return line;
 }
 
 }  // namespace

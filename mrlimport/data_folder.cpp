@@ -12,6 +12,8 @@ namespace mrl::import {
 
 DataFolder::DataFolder(const std::filesystem::path& dir) {
     std::error_code error;
+    if (!std::filesystem::exists(dir, error))
+        throw ImportError("the data folder " + dir.string() + " does not exist (mkdir makes it)");
     if (!std::filesystem::is_directory(dir, error))
         throw ImportError("the data folder " + dir.string() + " is not a folder");
     dir_ = std::filesystem::absolute(dir, error).lexically_normal();

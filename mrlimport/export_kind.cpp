@@ -92,6 +92,18 @@ void readRows(const CsvTable& table, std::size_t header, const Columns& columns,
     }
 }
 
+// The columns whose heading `nameOf` reads as an assignment's.
+Columns columnsNamedBy(const Row& header, std::optional<std::string> (*nameOf)(std::string_view)) {
+    Columns columns;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        if (auto name = nameOf(header[c])) {
+            columns.assignment.push_back(c);
+            columns.names.push_back(*name);
+        }
+    }
+    return columns;
+}
+
 void addAssignments(const CsvTable& table, std::size_t header, const Columns& columns, Gradebook& book) {
     for (std::size_t i = 0; i < columns.assignment.size(); ++i) {
         Cell name = cellAt(table, header, columns.assignment[i]);
@@ -105,13 +117,7 @@ Gradebook readCanvas(const CsvTable& table, std::size_t header) {
     book.kind = ExportKind::Canvas;
     const Row& h = table.rows[header];
     const auto studentColumn = static_cast<std::size_t>(findColumn(h, {"student"}));
-    Columns columns;
-    for (std::size_t c = 0; c < h.size(); ++c) {
-        if (auto name = canvasAssignmentName(h[c])) {
-            columns.assignment.push_back(c);
-            columns.names.push_back(*name);
-        }
-    }
+    const Columns columns = columnsNamedBy(h, canvasAssignmentName);
     addAssignments(table, header, columns, book);
     auto meta = [&](std::size_t r) {
         if (lowered(table.rows[r][studentColumn]) != "points possible") return false;
@@ -140,13 +146,7 @@ Gradebook readMoodle(const CsvTable& table, std::size_t header) {
     const Row& h = table.rows[header];
     const auto first = static_cast<std::size_t>(findColumn(h, {"first name"}));
     const auto last = static_cast<std::size_t>(findColumn(h, {"last name", "surname"}));
-    Columns columns;
-    for (std::size_t c = 0; c < h.size(); ++c) {
-        if (auto name = moodleItemName(h[c])) {
-            columns.assignment.push_back(c);
-            columns.names.push_back(*name);
-        }
-    }
+    const Columns columns = columnsNamedBy(h, moodleItemName);
     addAssignments(table, header, columns, book);
     auto nameOf = [&](std::size_t r) -> std::optional<Cell> {
         Cell name = cellAt(table, r, first);

@@ -31,7 +31,14 @@ private:
 };
 
 // A text between double quotes, for messages.
-inline std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+inline std::string inQuotes(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
 
 // The line shown for an error or a change in file `source`:
 // "grades.csv: row 5, column 3 (C): message".

@@ -75,7 +75,9 @@ int runMrlimport(const std::vector<std::string>& args, std::ostream& out, std::o
         return kExitBadData;
     } catch (const ProgramExit& e) {
         // A read error in the data folder, as the readers report it.
-        err << kProgram << ": " << (e.stderrText.empty() ? "cannot read the data folder" : e.stderrText) << "\n";
+        std::string text = e.stderrText;
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        err << kProgram << ": " << (text.empty() ? "cannot read the data folder" : text) << "\n";
         return kExitBadData;
     }
 }

@@ -109,6 +109,18 @@ TEST(BadInput, OneLineWithRowAndColumnAndTheFolderUnchanged) {
     }
 }
 
+TEST(BadInput, AMissingDataFolderIsNotMade) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path csv = folder.file("ok.csv", "Name,A\nAnn,1\n");
+    testing::ImportRun run = testing::runImport({"class", csv.string(), "--data", (folder.root() / "nowhere").string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "mrlimport: the data folder " + (folder.root() / "nowhere").string() +
+                           " does not exist (mkdir makes it)\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.root() / "nowhere"));
+    testing::ImportRun notFolder = testing::runImport({"class", csv.string(), "--data", csv.string()});
+    EXPECT_EQ(notFolder.err, "mrlimport: the data folder " + csv.string() + " is not a folder\n");
+}
+
 TEST(BadInput, AnIndexTheReportsCannotLoadIsKept) {
     TempFolder folder("mrl-import");
     const std::filesystem::path data = folder.dir("data");
