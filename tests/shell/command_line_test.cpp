@@ -17,6 +17,29 @@ struct DataDirCase {
     std::string dataDirectory;
 };
 
+// The case in failure messages: its arguments.
+void PrintTo(const DataDirCase& c, std::ostream* os) {
+    *os << "arguments {";
+    for (std::size_t i = 0; i < c.args.size(); ++i) *os << (i > 0 ? ", \"" : "\"") << c.args[i] << "\"";
+    *os << "}";
+}
+
+// The case in ctest's list: its number and its arguments' letters and
+// digits ("3_Colour", "8_C_DATA", "0_none"), the same in every run.
+std::string caseName(const ::testing::TestParamInfo<DataDirCase>& info) {
+    std::string name = std::to_string(info.index);
+    for (const std::string& arg : info.param.args) {
+        bool word = false;
+        for (char c : arg) {
+            const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+            if (alnum && !word) name += '_';
+            if (alnum) name += c;
+            word = alnum;
+        }
+    }
+    return name.find('_') == std::string::npos ? name + "_none" : name;
+}
+
 class DataDirectoryTest : public ::testing::TestWithParam<DataDirCase> {};
 
 TEST_P(DataDirectoryTest, SettlesDirectoryAndMakesItCurrent) {
@@ -61,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Not a directory, an invalid drive: the start-up directory, silently.
         DataDirCase{{"NOTES.TXT"}, 0, "C:\\START"},
         DataDirCase{{"Q:\\DATA"}, 0, "C:\\START"},
-        DataDirCase{{""}, 0, "C:\\START"}));
+        DataDirCase{{""}, 0, "C:\\START"}),
+    caseName);
 
 TEST(CommandLine, AttributesFollowTheColourChoice) {
     struct Case {
