@@ -11,16 +11,28 @@ namespace {
 // A whole number as decimal digits, least significant first.
 using Digits = std::vector<int>;
 
-void multiply(Digits& d, int factor) {
-    int carry = 0;
+void multiply(Digits& d, std::int64_t factor) {
+    std::int64_t carry = 0;
     for (int& digit : d) {
-        int v = digit * factor + carry;
-        digit = v % 10;
+        const std::int64_t v = digit * factor + carry;
+        digit = static_cast<int>(v % 10);
         carry = v / 10;
     }
     while (carry) {
-        d.push_back(carry % 10);
+        d.push_back(static_cast<int>(carry % 10));
         carry /= 10;
+    }
+}
+
+// d times base to the power n, in steps of at most `step` at a time.
+void multiplyByPower(Digits& d, int base, int n) {
+    const int step = base == 5 ? 13 : 30;  // 5^13 and 2^30 keep every product in 64 bits
+    while (n > 0) {
+        const int k = n < step ? n : step;
+        std::int64_t factor = 1;
+        for (int i = 0; i < k; ++i) factor *= base;
+        multiply(d, factor);
+        n -= k;
     }
 }
 
@@ -50,11 +62,11 @@ std::string exactDecimal(double value) {
     Digits d = digitsOf(mantissa);
     int fractionDigits = 0;
     if (exponent >= 0) {
-        for (int i = 0; i < exponent; ++i) multiply(d, 2);
+        multiplyByPower(d, 2, exponent);
     } else {
         // m / 2^k = m * 5^k / 10^k
         fractionDigits = -exponent;
-        for (int i = 0; i < fractionDigits; ++i) multiply(d, 5);
+        multiplyByPower(d, 5, fractionDigits);
     }
     while (static_cast<int>(d.size()) <= fractionDigits) d.push_back(0);
     std::string text = negative ? "-" : "";

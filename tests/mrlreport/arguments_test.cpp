@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace mrl::report {
 namespace {
 
@@ -33,6 +37,37 @@ TEST(Arguments, OptionsInBothFormsAndTheDefaults) {
     Arguments d = parseArguments({"dump", "--", "-odd name"});
     EXPECT_EQ(d.command, Command::Dump);
     EXPECT_EQ(d.target, "-odd name");
+}
+
+}  // namespace
+}  // namespace mrl::report
+
+namespace mrl::report {
+namespace {
+
+std::string manualPage() {
+    std::ifstream in(std::filesystem::path(MRL_BUILD_DIR) / "man/man1/mrlreport.1");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every option and exit code the program knows is in --help and in the manual page.
+TEST(Arguments, EveryOptionIsInTheHelpAndTheManual) {
+    const std::string help = usageText(), manual = manualPage();
+    ASSERT_NE(manual.find(".SH OPTIONS"), std::string::npos);
+    for (const std::string option : {"data", "classes", "out", "format", "adapter", "print-mode", "scale", "help",
+                                     "version"}) {
+        EXPECT_NE(help.find("--" + option), std::string::npos) << option;
+        std::string roff = "\\-\\-";  // roff writes each hyphen of an option as \-
+        for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(roff), std::string::npos) << roff;
+    }
+    for (const std::string command : {"current", "period", "year", "dump", "check"}) {
+        EXPECT_NE(help.find("mrlreport " + command), std::string::npos) << command;
+        EXPECT_NE(manual.find(".B mrlreport " + command), std::string::npos) << command;
+    }
+    EXPECT_NE(manual.find(".SH EXIT STATUS"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// mrlreport as a teacher runs it: one whole process per report, on the
+// largest data folder the formats allow (15 classes of 45 students with 42
+// assignments each, 12 grading-period files holding the 4000 student records
+// the year-to-date sort takes), to CSV, JSON and PNG. Beside each: the time
+// of reading the bytes of the files that report reads, once.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+#include "tools/datafiles/data_files.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mrl;
+
+constexpr int kClasses = 15, kStudents = 45, kPeriods = 12, kYearRecords = 4000;
+
+std::string className(int c) { return "CLASS" + std::to_string(c + 1); }
+
+void writeLargestData(const fs::path& dir) {
+    datafiles::ScoringIndex index;
+    for (int c = 0; c < kClasses; ++c)
+        index.slots.push_back({className(c), {{"TESTS", 50, '2'}, {"QUIZZES", 30, '3'}, {"HOMEWORK", 20, 'Y'}}});
+    datafiles::writeScoringIndex(dir / "Scoring.!!!", index);
+    const char* categories[] = {"TESTS", "QUIZZES", "HOMEWORK"};
+    for (int c = 0; c < kClasses; ++c) {
+        datafiles::ClassFile cls;
+        cls.recordCount = 60;
+        cls.subject = "Subject " + std::to_string(c + 1);
+        cls.period = std::to_string(c % 9 + 1);
+        for (int a = 0; a < datafiles::kAssignments; ++a)
+            cls.assignments.push_back({"A" + std::to_string(a), categories[a % 3], a % 13 == 0 ? "++extra" : "", 100});
+        for (int s = 0; s < kStudents; ++s) {
+            datafiles::Student student{"Student " + std::to_string(s + 1)};
+            for (int a = 0; a < datafiles::kAssignments; ++a)
+                student.scores.push_back(static_cast<std::int16_t>(40 + (s * 17 + a * 7 + c) % 61));
+            cls.students.push_back(student);
+        }
+        datafiles::writeClassFile(dir / className(c), cls);
+    }
+    // 4000 records over 12 files (334 in periods 1 to 4, 333 after), every
+    // class in every file.
+    for (int p = 1; p <= kPeriods; ++p) {
+        const int inFile = kYearRecords / kPeriods + (p <= kYearRecords % kPeriods ? 1 : 0);
+        std::vector<datafiles::SummaryClass> classes;
+        for (int c = 0; c < kClasses; ++c) {
+            datafiles::SummaryClass sc{"SUBJECT " + std::to_string(c + 1), std::to_string(c % 9 + 1), {}};
+            const int students = inFile / kClasses + (c < inFile % kClasses ? 1 : 0);
+            for (int s = 0; s < students; ++s)
+                sc.students.push_back({"Student " + std::to_string(s + 1), static_cast<std::int16_t>(50 + (s * 13 + p * 5 + c) % 51)});
+            classes.push_back(sc);
+        }
+        datafiles::writePeriodSummary(dir / datafiles::periodSummaryName(p), classes);
+    }
+}
+
+struct Data {
+    testing::TempFolder tmp{"mrl-bench-report"};
+    fs::path dir = tmp.dir("data");
+    fs::path out = tmp.root() / "out";
+    Data() { writeLargestData(dir); }
+};
+
+Data& data() {
+    static Data d;  // one folder for the whole benchmark run
+    return d;
+}
+
+// Runs the program to its end with its output thrown away; its exit code.
+int runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* kReports[] = {"current", "period", "year"};
+const char* kFormats[] = {"csv", "json", "png", "csv,json,png"};
+
+void WholeProcess(benchmark::State& state) {
+    const std::string report = kReports[state.range(0)];
+    const std::string format = kFormats[state.range(1)];
+    std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", report};
+    if (report == "period") args.push_back("1");
+    args.insert(args.end(), {"--data", data().dir.string(), "--out", data().out.string(), "--format", format});
+    for (auto _ : state)
+        if (runProcess(args) != 0) state.SkipWithError("mrlreport failed");
+    state.SetLabel(report + " to " + format);
+}
+BENCHMARK(WholeProcess)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The files each report reads: the index and the class files; the index and
+// period 1; the index, the class files and every period file.
+std::vector<fs::path> filesOf(int report) {
+    std::vector<fs::path> files{data().dir / "Scoring.!!!"};
+    if (report != 1)
+        for (int c = 0; c < kClasses; ++c) files.push_back(data().dir / className(c));
+    for (int p = 1; p <= (report == 0 ? 0 : report == 1 ? 1 : kPeriods); ++p)
+        files.push_back(data().dir / datafiles::periodSummaryName(p));
+    return files;
+}
+
+void ReadBytesOnce(benchmark::State& state) {
+    const std::vector<fs::path> files = filesOf(static_cast<int>(state.range(0)));
+    std::vector<char> buffer(1 << 20);
+    std::size_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const fs::path& f : files) {
+            int fd = ::open(f.c_str(), O_RDONLY);
+            for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) total += static_cast<std::size_t>(n);
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetLabel(std::string(kReports[state.range(0)]) + ": " + std::to_string(files.size()) + " files, " +
+                   std::to_string(total) + " bytes");
+}
+BENCHMARK(ReadBytesOnce)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
