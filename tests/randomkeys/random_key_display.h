@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/term/display.h"
+#include "platform/console/display.h"
 #include "tests/randomkeys/random_terminal.h"
 
 namespace mrl::testing {
