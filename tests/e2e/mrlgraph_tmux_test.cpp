@@ -3,13 +3,13 @@
 // terminal given back.
 #include <gtest/gtest.h>
 
+#include "tests/support/screen_text.h"
 #include "tests/support/temp_folder.h"
-#include "tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 namespace mrl {
 namespace {
 
-using testing::readFile;
 using testing::TempFolder;
 using testing::TmuxSession;
 
@@ -34,9 +34,8 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
     // report's set-up ends at once and the menu comes back.
     const std::string command = "cd " + testing::shellQuote((f.root() / "START").string()) +
                                 " && env TERM=xterm-256color MRL_DRIVES=C=" + testing::shellQuote(f.root().string()) +
-                                " " + testing::shellQuote(program.string()) + " 'C:\\DATA'; echo $? > " +
-                                testing::shellQuote(exitFile.string()) + "; exec sleep 60";
-    TmuxSession tmux(command);
+                                " " + testing::shellQuote(program.string()) + " 'C:\\DATA'";
+    TmuxSession tmux(testing::recordingExitCode(command, exitFile));
 
     std::vector<std::string> screen;
     ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "MRL Graph -- Main Menu"); }, &screen))
@@ -51,11 +50,7 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
     EXPECT_NE(screen[2].find("│display Prior period grade average graphs"), std::string::npos) << screen[2];
     EXPECT_NE(screen[3].find("│display Year-end grade average graphs"), std::string::npos) << screen[3];
     EXPECT_NE(screen[4].find("Press ESCAPE to exit"), std::string::npos) << screen[4];
-    EXPECT_EQ(screen[7], std::string(40, ' ') + "╔" + [] {
-        std::string s;
-        for (int i = 0; i < 38; ++i) s += "═";
-        return s;
-    }() + "╗");
+    EXPECT_EQ(screen[7], std::string(40, ' ') + "╔" + testing::repeated("═", 38) + "╗");
     EXPECT_EQ(screen[8].find(std::string(40, ' ') + "║ Marklore -- Version 4.0 "), 0u) << screen[8];
     EXPECT_TRUE(screen[8].ends_with("║")) << screen[8];
     EXPECT_EQ(screen[23], std::string(20, ' ') + "F1  or  Left+Right Mouse Buttons  =  Help");
@@ -85,9 +80,7 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
         << testing::joinScreen(screen);
 
     tmux.sendKeys("Escape");
-    ASSERT_TRUE(tmux.waitFor([&](const auto&) { return !readFile(exitFile).empty(); }, &screen))
-        << "the program did not end:\n" << testing::joinScreen(screen);
-    EXPECT_EQ(readFile(exitFile), "0\n");
+    EXPECT_EQ(testing::waitForExitCode(exitFile), 0) << "the program did not end:\n" << tmux.screen();
     // The terminal is given back: normal screen, cursor shown, no mouse reporting.
     EXPECT_EQ(tmux.paneFlag("alternate_on"), "0");
     EXPECT_EQ(tmux.paneFlag("cursor_flag"), "1");

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "tests/install/lha_writer.h"
-#include "tests/install/run_program.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
 namespace mrl::testing {

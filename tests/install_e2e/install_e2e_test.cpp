@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "tests/support/temp_folder.h"
-#include "tests/install_e2e/tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 namespace mrl::testing {
 namespace {
@@ -38,9 +38,8 @@ struct InstallRun {
     std::unique_ptr<TmuxSession> tmux;
 
     void start(const std::string& drives) {
-        tmux = std::make_unique<TmuxSession>("cd " + shellQuote(kDist.string()) + " && MRL_DRIVES=" +
-                                             shellQuote(drives) + " ./install; echo $? > " +
-                                             shellQuote(exitFile.string()));
+        tmux = std::make_unique<TmuxSession>(recordingExitCode(
+            "cd " + shellQuote(kDist.string()) + " && MRL_DRIVES=" + shellQuote(drives) + " ./install", exitFile));
     }
     // Waits for the texts, then sends the keys.
     void answer(std::initializer_list<std::string> texts, const std::string& typed) {
@@ -56,12 +55,7 @@ struct InstallRun {
             answer({std::string("Extracting ") + archives[i], "OK to continue?"}, "");
         }
     }
-    std::string exitCode() {
-        for (int i = 0; i < 200 && !fs::exists(exitFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::string code = readFile(exitFile);
-        while (!code.empty() && (code.back() == '\n' || code.back() == '\r')) code.pop_back();
-        return code;
-    }
+    std::optional<int> exitCode() const { return waitForExitCode(exitFile); }
 };
 
 void expectInstalledFiles(const fs::path& target) {
@@ -91,7 +85,7 @@ TEST(InstallEndToEnd, HardDiskInstallationIntoANewDirectory) {
     r.answer({"Path \"D:\\MRL\" not found", "Do you want to create it?"}, "");
     r.answer({"Press ENTER."}, "");
     r.unpackAll();
-    EXPECT_EQ(r.exitCode(), "0");
+    EXPECT_EQ(r.exitCode(), 0);
     EXPECT_TRUE(r.tmux->waitFor({"Successful installation of MRL.", "CD \\MRL"})) << r.tmux->screen();
     expectInstalledFiles(hd / "MRL");
     EXPECT_TRUE(fs::exists(hd / "MRL/DEMO/Scoring.!!!"));
@@ -114,7 +108,7 @@ TEST(InstallEndToEnd, ExistingDirectoryWithAnOlderInstallation) {
     r.answer({"Installation -- Erasing Files", "Do you wish to continue?"}, "");
     r.answer({"Erasing prior MRL software in \"D:\\MRL\"", "2 files erased.", "Press ENTER."}, "");
     r.unpackAll();
-    EXPECT_EQ(r.exitCode(), "0");
+    EXPECT_EQ(r.exitCode(), 0);
     EXPECT_TRUE(r.tmux->waitFor("Successful installation of MRL.")) << r.tmux->screen();
     EXPECT_FALSE(fs::exists(hd / "MRL/OTHER.BGI"));
     EXPECT_FALSE(fs::exists(hd / "MRL/MRLOLD.EXE"));
@@ -137,7 +131,7 @@ TEST(InstallEndToEnd, FloppyInstallationOntoDriveA) {
     r.unpackAll({"", "Put blank diskette #2 in drive \"A:\" if not HIGH DENSITY", "",
                  "Put blank diskette #3 in drive \"A:\" if not HIGH DENSITY",
                  "Put blank diskette #4 in drive \"A:\" if not HIGH DENSITY"});
-    EXPECT_EQ(r.exitCode(), "0");
+    EXPECT_EQ(r.exitCode(), 0);
     EXPECT_TRUE(r.tmux->waitFor({"Successful installation of MRL.", "A:", "CD \\"})) << r.tmux->screen();
     expectInstalledFiles(floppy);
 }
