@@ -115,6 +115,29 @@ TEST(ScoringIndex, AFolderWithoutAnIndexGetsOneWithTheDefaultScale) {
     EXPECT_EQ(tallies[0].counts, (testing::Tally{1, 1, 0, 0, 0}));
 }
 
+// Up to 30 students give a file of 45 records, more a file of 60; a plain
+// CSV's Records row asks for 60 with fewer students.
+TEST(ScoringIndex, TheFileSizeFollowsTheClass) {
+    struct SizeCase {
+        int students;
+        std::string facts;
+        std::uintmax_t bytes;
+    };
+    for (const SizeCase& c : std::vector<SizeCase>{{30, "", 45 * 128}, {31, "", 60 * 128}, {45, "", 60 * 128},
+                                                   {2, "Records,60\n", 60 * 128}}) {
+        SCOPED_TRACE(c.students);
+        TempFolder folder("mrl-import");
+        std::string csv = c.facts + "Name,Quiz\n";
+        for (int i = 1; i <= c.students; ++i) csv += "Student " + std::to_string(i) + ",9\n";
+        const std::filesystem::path file = folder.file("class.csv", csv);
+        ASSERT_EQ(testing::runImport({"class", file.string(), "--data", folder.root().string()}).code, 0);
+        EXPECT_EQ(std::filesystem::file_size(folder.root() / "CLASS"), c.bytes);
+        auto tallies = testing::currentTallies(folder.root());
+        ASSERT_EQ(tallies.size(), 1u);
+        EXPECT_EQ(tallies[0].averages.size(), static_cast<std::size_t>(c.students));
+    }
+}
+
 // Replacing a class in its own slot keeps the slot's categories; a new
 // --slot with --replace takes the slot over.
 TEST(ScoringIndex, ReplaceKeepsTheSlotUnlessToldOtherwise) {
