@@ -18,6 +18,11 @@ DataFolder::DataFolder(const std::filesystem::path& dir) {
         throw ImportError("the data folder " + dir.string() + " is not a folder");
     dir_ = std::filesystem::absolute(dir, error).lexically_normal();
     if (!dir_.empty() && dir_.filename().empty()) dir_ = dir_.parent_path();
+    // The drive setting separates drives with ";": such a folder would be
+    // read as another one.
+    if (dir_.string().find(';') != std::string::npos)
+        throw ImportError("the data folder " + dir_.string() + " has \";\" in its path, which the suite's drive "
+                          "setting cannot hold");
     HostDosOptions options;
     options.drives = "C=" + dir_.string();
     options.currentDirectory = dir_;

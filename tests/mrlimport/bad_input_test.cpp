@@ -119,6 +119,12 @@ TEST(BadInput, AMissingDataFolderIsNotMade) {
     EXPECT_FALSE(std::filesystem::exists(folder.root() / "nowhere"));
     testing::ImportRun notFolder = testing::runImport({"class", csv.string(), "--data", csv.string()});
     EXPECT_EQ(notFolder.err, "mrlimport: the data folder " + csv.string() + " is not a folder\n");
+    const std::filesystem::path odd = folder.dir("grades;2026");
+    testing::ImportRun semicolon = testing::runImport({"class", csv.string(), "--data", odd.string()});
+    EXPECT_EQ(semicolon.code, 1);
+    EXPECT_EQ(semicolon.err, "mrlimport: the data folder " + odd.string() +
+                                 " has \";\" in its path, which the suite's drive setting cannot hold\n");
+    EXPECT_TRUE(std::filesystem::is_empty(odd));
 }
 
 TEST(BadInput, AnIndexTheReportsCannotLoadIsKept) {
