@@ -15,4 +15,12 @@ int terminfoColorCount(int fd) {
     return colors < 0 ? 0 : colors;
 }
 
+bool terminfoBackgroundErase(int fd) {
+    int status = 0;
+    if (setupterm(nullptr, fd, &status) != OK) return false;
+    const int bce = tigetflag(const_cast<char*>("bce"));
+    del_curterm(set_curterm(nullptr));
+    return bce > 0;
+}
+
 }  // namespace mrl

@@ -7,4 +7,8 @@ namespace mrl {
 // the description names none; -1 when there is no description to read.
 int terminfoColorCount(int fd);
 
+// True when the terminal on `fd` erases in the current background colour
+// (terminfo "bce"); false when it does not or there is no description.
+bool terminfoBackgroundErase(int fd);
+
 }  // namespace mrl

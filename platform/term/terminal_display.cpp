@@ -49,6 +49,7 @@ TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures p
         const int colors = terminfoColorCount(outFd);
         o.monochrome = colors >= 0 && colors < 8;  // no description at all: assume an ANSI terminal
     }
+    o.backgroundErase = terminfoBackgroundErase(outFd);
     return o;
 }
 
@@ -56,7 +57,7 @@ TerminalDisplay::TerminalDisplay(int inFd, int outFd, TerminalOptions options)
     : inFd_(inFd),
       outFd_(outFd),
       options_(std::move(options)),
-      renderer_(options_.monochrome),
+      renderer_(options_.monochrome, options_.backgroundErase),
       decoder_(options_.escapeTimeout) {
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {

@@ -21,6 +21,7 @@ namespace mrl {
 struct TerminalOptions {
     bool mouse = true;         // report mouse buttons (MRL_MOUSE=off switches it off)
     bool monochrome = false;   // normal/bold/underline/reverse instead of colours
+    bool backgroundErase = false;  // the terminal erases in the background colour (terminfo "bce")
     bool handleSignals = true; // restore the terminal on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP
     std::chrono::milliseconds escapeTimeout{100};  // a lone Escape byte is the Escape key after this
     // What shows the graphics screen, made at the first one (see

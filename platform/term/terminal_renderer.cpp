@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <algorithm>
+
 namespace mrl {
 namespace {
 
@@ -10,6 +12,10 @@ constexpr int kH = TextScreen::kHeight;
 // Unchanged cells up to this many are written again rather than jumped over,
 // when they need no attribute change: cheaper than a cursor move.
 constexpr int kMaxRewrite = 4;
+// A run of blanks in the middle of a row is erased (ECH, then a move past
+// it) from this length on; one that reaches the row's end (EL) from 3.
+constexpr int kMinErase = 9;
+constexpr int kMinEraseToEnd = 3;
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
@@ -58,17 +64,23 @@ void TerminalRenderer::render(const TextScreen& screen, const MousePointer& poin
     if (pointer.visible && pointer.col >= 1 && pointer.col <= kW && pointer.row >= 1 && pointer.row <= kH)
         frame[indexOf(pointer.col, pointer.row)] = Cell{pointer.ch, pointer.attr};
 
-    const bool full = !valid_;
-    if (full) {
+    // Only cells that differ from what the terminal shows are sent; after a
+    // clear that is known only when the clear left a blank of our own.
+    bool compare = valid_;
+    if (!valid_) {
         hideCursor(out);
-        out += "\x1b[0m\x1b[2J";
         style_.reset();
         curCol_ = curRow_ = 0;
+        compare = clearScreen(frame, out);
     }
     for (int row = 1; row <= kH; ++row) {
         for (int col = 1; col <= kW; ++col) {
             const std::size_t i = indexOf(col, row);
-            if (!full && frame[i] == shown_[i]) continue;
+            if (compare && frame[i] == shown_[i]) continue;
+            if (const int last = eraseRun(frame, col, row, out); last > 0) {
+                col = last;
+                continue;
+            }
             putCell(frame, col, row, out);
             shown_[i] = frame[i];
         }
@@ -100,6 +112,55 @@ void TerminalRenderer::render(const TextScreen& screen, const MousePointer& poin
     }
     if (cursorVisible_ != true) out += "\x1b[?25h";
     cursorVisible_ = true;
+}
+
+bool TerminalRenderer::erasable(Cell cell) const {
+    const TerminalStyle style = styleOf(cell.attr, mono_);
+    // An erased cell takes the background colour only: no reverse video,
+    // no underline.
+    return (cell.ch == ' ' || style.hidden) && !style.reverse && !style.underline;
+}
+
+bool TerminalRenderer::clearScreen(const std::vector<Cell>& frame, std::string& out) {
+    // With background colour erase the screen is cleared in the style of its
+    // commonest blank, and only what differs from that is sent.
+    if (bce_) {
+        std::vector<int> count(256, 0);
+        for (const Cell& c : frame)
+            if (erasable(c) && c.ch == ' ') ++count[c.attr];
+        const auto most = std::max_element(count.begin(), count.end());
+        if (*most > 0) {
+            const Cell blank{' ', static_cast<std::uint8_t>(most - count.begin())};
+            setStyle(styleOf(blank.attr, mono_), out);
+            out += "\x1b[2J";
+            std::fill(shown_.begin(), shown_.end(), blank);
+            return true;
+        }
+    }
+    out += "\x1b[0m\x1b[2J";
+    style_.reset();
+    return false;
+}
+
+int TerminalRenderer::eraseRun(const std::vector<Cell>& frame, int col, int row, std::string& out) {
+    const Cell cell = frame[indexOf(col, row)];
+    if (!bce_ || !erasable(cell)) return 0;
+    int last = col;
+    while (last < kW && frame[indexOf(last + 1, row)] == cell) ++last;
+    const int n = last - col + 1;
+    const bool toEnd = last == kW;
+    if (n < (toEnd ? kMinEraseToEnd : kMinErase)) return 0;
+    moveTo(frame, col, row, out);
+    setStyle(styleOf(cell.attr, mono_), out);
+    if (toEnd) {
+        out += "\x1b[K";
+    } else {
+        out += "\x1b[";
+        appendNumber(out, n);
+        out += 'X';
+    }
+    for (int c = col; c <= last; ++c) shown_[indexOf(c, row)] = cell;
+    return last;  // the cursor stays where the run begins
 }
 
 void TerminalRenderer::moveTo(const std::vector<Cell>& frame, int col, int row, std::string& out) {

@@ -21,7 +21,11 @@ public:
     static constexpr std::string_view kTooSmallText =
         "Please make this window at least 80 columns wide and 25 rows high.";
 
-    explicit TerminalRenderer(bool monochrome) : mono_(monochrome) {}
+    // `backgroundErase`: the terminal erases in the current background
+    // colour (terminfo "bce"), so runs of blanks may be erased (EL, ECH, a
+    // whole-screen clear) instead of written.
+    explicit TerminalRenderer(bool monochrome, bool backgroundErase = false)
+        : mono_(monochrome), bce_(backgroundErase) {}
 
     // Appends to `out` the bytes that show `screen`, with the mouse pointer
     // drawn in while it is visible, and the text cursor.
@@ -39,8 +43,16 @@ private:
     void setStyle(const TerminalStyle& style, std::string& out);
     void appendGlyph(Cell cell, std::string& out) const;
     void hideCursor(std::string& out);
+    // Clears the whole screen; true when every cell then shows a blank whose
+    // cell is in shown_.
+    bool clearScreen(const std::vector<Cell>& frame, std::string& out);
+    // Erases the run of blanks equal to the cell at (col, row) when that is
+    // cheaper than writing it; returns the run's last column, or 0.
+    int eraseRun(const std::vector<Cell>& frame, int col, int row, std::string& out);
+    [[nodiscard]] bool erasable(Cell cell) const;
 
     bool mono_;
+    bool bce_;
     std::vector<Cell> shown_ = std::vector<Cell>(TextScreen::kWidth * TextScreen::kHeight);
     bool valid_ = false;
     int curCol_ = 0, curRow_ = 0;  // where the terminal's cursor is; 0 = not known

@@ -264,3 +264,68 @@ TEST(TerminalRenderer, InvalidateDrawsWhole) {
 
 }  // namespace
 }  // namespace mrl
+
+namespace mrl {
+namespace {
+
+// A terminal that erases in the background colour: runs of blanks are
+// erased (a clear, EL, ECH) rather than written, and every cell still shows
+// its character and background (a blank's foreground does not show).
+TEST(TerminalRenderer, BlankRunsAreErasedInTheirBackground) {
+    for (const bool mono : {false, true}) {
+        SCOPED_TRACE(mono ? "monochrome" : "colour");
+        EmulatedTerminal term;
+        EmulatedTerminal reference;  // the same frames without erasing
+        TerminalRenderer erasing(mono, true), writing(mono, false);
+        TextScreen s;
+        s.fill(1, 1, 80, 25, ' ', 0x17);
+        std::string erased;
+        std::size_t written = 0;
+        std::uint32_t seed = 777;
+        auto rnd = [&](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+        };
+        for (int frame = 0; frame < 60; ++frame) {
+            if (frame > 0) {
+                for (int e = 1 + rnd(12); e > 0; --e) {
+                    const int row = 1 + rnd(25), col = rnd(3) == 0 ? 81 - rnd(30) : 1 + rnd(80);
+                    const auto attr = static_cast<std::uint8_t>(std::array<int, 5>{0x17, 0x70, 0x07, 0x4F, 0x01}[rnd(5)]);
+                    const bool blank = rnd(3) != 0;
+                    for (int k = rnd(40); k >= 0 && col + k <= 80; --k)
+                        s.put(col + k, row, Cell{blank ? std::uint8_t{' '} : static_cast<std::uint8_t>('a' + rnd(26)), attr});
+                }
+            }
+            if (frame == 30) {
+                erasing.invalidate();  // a whole repaint in the middle
+                writing.invalidate();
+            }
+            std::string a, b;
+            erasing.render(s, MousePointer{}, TerminalSize{}, a);
+            writing.render(s, MousePointer{}, TerminalSize{}, b);
+            term.feed(a);
+            reference.feed(b);
+            EXPECT_LE(a.size(), b.size()) << "frame " << frame;
+            erased += a;
+            written += b.size();
+            for (int row = 1; row <= 25 && !HasFailure(); ++row)
+                for (int col = 1; col <= 80 && !HasFailure(); ++col) {
+                    const ShownCell got = term.cell(col, row), want = reference.cell(col, row);
+                    EXPECT_EQ(got.ch, want.ch) << "frame " << frame << " cell " << col << "," << row;
+                    EXPECT_EQ(got.bg, want.bg) << "frame " << frame << " cell " << col << "," << row;
+                    EXPECT_EQ(got.reverse, want.reverse) << "frame " << frame << " cell " << col << "," << row;
+                    EXPECT_EQ(got.underline, want.underline) << "frame " << frame << " cell " << col << "," << row;
+                    if (got.ch != U' ') {
+                        EXPECT_EQ(got.fg, want.fg) << "frame " << frame << " cell " << col << "," << row;
+                    }
+                }
+            if (HasFailure()) return;
+        }
+        EXPECT_LT(erased.size(), written * 3 / 4);
+        EXPECT_NE(erased.find("\x1b[K"), std::string::npos);
+        EXPECT_NE(erased.find("X\x1b["), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace mrl
