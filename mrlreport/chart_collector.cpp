@@ -25,13 +25,8 @@ void ChartCollector::drawChart(const ChartInput& input) {
     chart.input = input;
     chart.letterSet = letterSet_();
     chart.overall = overallNext_;
-    if (overallNext_) {
-        all_.insert(all_.end(), pending_.begin(), pending_.end());
-        chart.students = all_;
-    } else {
-        all_.insert(all_.end(), pending_.begin(), pending_.end());
-        chart.students = std::move(pending_);
-    }
+    all_.insert(all_.end(), pending_.begin(), pending_.end());
+    chart.students = overallNext_ ? all_ : pending_;
     pending_.clear();
     overallNext_ = false;
 

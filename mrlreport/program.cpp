@@ -33,6 +33,15 @@ ReportKind kindOf(Command c) {
     return ReportKind::Current;
 }
 
+// A write to standard output that failed (a full disk, a closed pipe
+// reader) is no success.
+int finishedOutput(std::ostream& out, std::ostream& err, int code = kExitDone) {
+    out.flush();
+    if (out) return code;
+    errorLine(err, "standard output: cannot be written");
+    return kExitBadData;
+}
+
 // The students of the class charts whose average earns no letter: the
 // chart screen leaves them out without a word.
 void reportStudentsWithoutLetter(std::ostream& err, const std::string& where, const ReportDocument& doc) {
@@ -109,8 +118,7 @@ int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
 
     if (!a.out) {
         out << (a.formats.csv ? csvDocument(doc) : jsonDocument(doc));
-        out.flush();
-        return kExitDone;
+        return finishedOutput(out, err);
     }
     try {
         writeOutputs(a, doc);
@@ -129,7 +137,7 @@ int runDump(const Arguments& a, std::ostream& out, std::ostream& err) {
         errorLine(err, e.what());
         return kExitBadData;
     }
-    return kExitDone;
+    return finishedOutput(out, err);
 }
 
 // One line a file on standard output; exit 1 when any file is passed over.
@@ -140,7 +148,7 @@ int runCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
             out << cp437ToUtf8(line.text) << "\n";
             passedOver = passedOver || line.passedOver;
         }
-        return passedOver ? kExitBadData : kExitDone;
+        return finishedOutput(out, err, passedOver ? kExitBadData : kExitDone);
     } catch (const DumpError& e) {
         errorLine(err, e.what());
         return kExitBadData;

@@ -30,15 +30,13 @@ std::unique_ptr<Dos> dosOver(const RunRequest& request) {
     return makeHostDos(options);
 }
 
-std::string upperAscii(std::string_view text) { return upperCase(text); }
-
 // The --classes names, matched without regard to case as DOS matches file
 // names, chosen in the index's order as the pick list marks them.
 ClassChooser chooserFor(const std::vector<std::string>& wanted) {
     return [&wanted](const std::vector<std::string>& names, int) {
         for (const std::string& w : wanted) {
             bool known = std::any_of(names.begin(), names.end(),
-                                     [&](const std::string& n) { return upperAscii(n) == upperAscii(w); });
+                                     [&](const std::string& n) { return upperCase(n) == upperCase(w); });
             if (!known) {
                 std::string list;
                 for (const std::string& n : names) list += (list.empty() ? "" : ", ") + cp437ToUtf8(n);
@@ -49,10 +47,26 @@ ClassChooser chooserFor(const std::vector<std::string>& wanted) {
         if (wanted.empty()) return names;
         std::vector<std::string> chosen;
         for (const std::string& n : names)
-            if (std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return upperAscii(n) == upperAscii(w); }))
+            if (std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return upperCase(n) == upperCase(w); }))
                 chosen.push_back(n);
         return chosen;
     };
+}
+
+// The year-to-date walk stops at the first period number without a file;
+// any later file is never read, and the chart screen does not say so.
+void noteUnreadPeriodFiles(Dos& dos, const PeriodReading& reading, ChartCollector& collector) {
+    const int missing = reading.periodNumber;
+    if (!reading.walkFinished || missing < 1) return;
+    PeriodReading names;
+    names.setPeriod(static_cast<std::uint8_t>(missing));
+    const std::string missingName = periodSummaryFileName(names.periodText);
+    for (int period = missing + 1; period <= 99; ++period) {
+        names.setPeriod(static_cast<std::uint8_t>(period));
+        const std::string name = periodSummaryFileName(names.periodText);
+        if (dos.fileExists(name))
+            collector.note(name + " is never read: the year-to-date report stops at the missing " + missingName);
+    }
 }
 
 }  // namespace
@@ -111,7 +125,10 @@ RunResult runReport(const RunRequest& request) {
         switch (request.kind) {
             case ReportKind::Current: CurrentGradeAverageReport(ctx); break;
             case ReportKind::Period: GradingPeriodBreakdownReport(ctx); break;
-            case ReportKind::Year: YearToDateReport(ctx); break;
+            case ReportKind::Year:
+                YearToDateReport(ctx);
+                noteUnreadPeriodFiles(*dos, state.reading, collector);
+                break;
         }
     } catch (const ReportEndedEarly& e) {
         std::string notes;

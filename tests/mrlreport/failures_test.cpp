@@ -170,3 +170,23 @@ TEST(Failures, AnOutputFolderThatCannotBeMadeIsOneLineAndExitOne) {
 
 }  // namespace
 }  // namespace mrl
+
+namespace mrl {
+namespace {
+
+// Standard output that takes nothing (a full disk) is a failure, not a success.
+TEST(Failures, StandardOutputThatCannotBeWrittenIsExitOne) {
+    testing::TempFolder tmp{"mrl-report-stdout"};
+    const auto data = tmp.dir("data");
+    testing::writeDemoData(data);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"current", "--data", data}, {"dump", data / "Scoring.!!!"}, {"check", data}}) {
+        std::ostringstream out, err;
+        out.setstate(std::ios::badbit);
+        EXPECT_EQ(report::runMrlreport(args, out, err, MRL_BIN_DIR), 1) << args[0];
+        EXPECT_EQ(err.str(), "mrlreport: standard output: cannot be written\n") << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace mrl

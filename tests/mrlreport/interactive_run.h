@@ -8,47 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "mrlgraph/program_context.h"
-#include "platform/bios/fake_bios.h"
-#include "platform/console/headless_display.h"
-#include "platform/dos/host_dos.h"
-#include "platform/printer/lpt_port.h"
-#include "platform/toolkit/help_file.h"
-#include "tests/support/temp_folder.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace mrl::testing {
-
-// Drive C is a temporary folder; the run starts in C:\START; the program
-// file is C:\PROG\MRLGRAPH with a help file and the graphics driver files
-// beside it; the data folder is C:\DATA.
-struct Machine {
-    TempFolder tmp{"mrl-report-machine"};
-    std::unique_ptr<Dos> dos;
-    HeadlessDisplay display;
-    FakeBios bios;  // one printer, ready
-    CapturePort lpt1;
-    std::unique_ptr<ProgramContext> program;
-
-    Machine() {
-        tmp.dir("START");
-        tmp.dir("DATA");
-        tmp.file("PROG/MRLGRAPH", "");
-        tk::HelpDocument help;
-        help.topics = {tk::HelpTopic{"Main menu", {}}};
-        tmp.file("PROG/MRLGRAPH.HLP", tk::encodeHelpFile(help));
-        for (const char* driver : {"EGAVGA.BGI", "CGA.BGI"})
-            std::filesystem::copy_file(std::filesystem::path(MRL_BIN_DIR) / driver, tmp.root() / "PROG" / driver);
-    }
-    ProgramContext& start() {
-        HostDosOptions options;
-        options.drives = "C=" + tmp.root().string();
-        options.currentDirectory = tmp.root() / "START";
-        options.programFile = tmp.root() / "PROG" / "MRLGRAPH";
-        dos = makeHostDos(options);
-        program = std::make_unique<ProgramContext>(display, *dos, bios, lpt1);
-        return *program;
-    }
-};
 
 struct ShownChart {
     ChartInput input;
@@ -64,6 +26,8 @@ enum class Report { Current, Period, Year };
 // every chart; then Escape at the menu.
 inline std::vector<ShownChart> runInteractiveReport(const std::filesystem::path& data, Report report, int period = 0) {
     Machine m;
+    for (const char* driver : {"EGAVGA.BGI", "CGA.BGI"})
+        std::filesystem::copy_file(std::filesystem::path(MRL_BIN_DIR) / driver, m.tmp.root() / "PROG" / driver);
     for (const auto& entry : std::filesystem::directory_iterator(data))
         std::filesystem::copy_file(entry.path(), m.tmp.root() / "DATA" / entry.path().filename());
 

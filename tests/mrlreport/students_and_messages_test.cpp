@@ -128,6 +128,20 @@ TEST(Messages, WhatTheChartScreenPassesOverIsOneLineEach) {
     EXPECT_EQ(year.errLines(), std::vector<std::string>{"mrlreport: " + d.string() + ": \"GONE\" not found"});
 }
 
+TEST(Messages, APeriodFileAfterAMissingOneIsNeverReadAndThatIsSaid) {
+    testing::TempFolder tmp{"mrl-report-messages"};
+    const auto d = tmp.dir("data");
+    testing::writeYearWorkedCase(d);
+    datafiles::writePeriodSummary(d / "YEAREND.!04", {{"MATH", "2", {{"Ann", 10}}}});
+    testing::ReportRun run;
+    const json doc = runJson({"year", "--data", d}, &run);
+    EXPECT_EQ(doc["charts"][0]["students"][0]["periods"].size(), 2u);  // periods 1 and 2 only
+    EXPECT_EQ(run.errLines(),
+              std::vector<std::string>{"mrlreport: " + d.string() +
+                                       ": YearEnd.!04 is never read: the year-to-date report stops at the missing "
+                                       "YearEnd.!03"});
+}
+
 TEST(Messages, TheLastClassWithoutALetterGetsNoChartAndALine) {
     testing::TempFolder tmp{"mrl-report-messages"};
     const auto d = tmp.dir("data");
