@@ -79,6 +79,11 @@ int runMrlimport(const std::vector<std::string>& args, std::ostream& out, std::o
         while (!text.empty() && text.back() == '\n') text.pop_back();
         err << kProgram << ": " << (text.empty() ? "cannot read the data folder" : text) << "\n";
         return kExitBadData;
+    } catch (const std::exception& e) {
+        // Nothing was renamed into the folder: the transaction rolls back as
+        // the exception passes.
+        err << kProgram << ": " << e.what() << "\n";
+        return kExitBadData;
     }
 }
 
