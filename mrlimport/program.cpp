@@ -14,6 +14,16 @@ void listChanges(const std::string& source, const Changes& changes, std::ostream
     for (const Change& c : changes) err << kProgram << ": " << placedMessage(source, c.at, c.message) << "\n";
 }
 
+int run(const ShowHelp&, std::ostream& out, std::ostream&) {
+    out << kHelpText;
+    return kExitDone;
+}
+
+int run(const ShowVersion&, std::ostream& out, std::ostream&) {
+    out << versionText();
+    return kExitDone;
+}
+
 int run(const ClassImport& request, std::ostream& out, std::ostream& err) {
     const std::string source = request.csv.filename().string();
     try {
@@ -50,23 +60,7 @@ int run(const ClassExport& request, std::ostream& out, std::ostream&) {
 int runMrlimport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         Command command = parseArguments(args);
-        if (std::holds_alternative<ShowHelp>(command)) {
-            out << kHelpText;
-            return kExitDone;
-        }
-        if (std::holds_alternative<ShowVersion>(command)) {
-            out << versionText();
-            return kExitDone;
-        }
-        return std::visit(
-            [&](const auto& c) -> int {
-                if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ShowHelp> ||
-                              std::is_same_v<std::decay_t<decltype(c)>, ShowVersion>)
-                    return kExitDone;
-                else
-                    return run(c, out, err);
-            },
-            command);
+        return std::visit([&](const auto& c) { return run(c, out, err); }, command);
     } catch (const UsageError& e) {
         err << kProgram << ": " << e.message << " (mrlimport --help lists the commands and options)\n";
         return kExitBadUsage;
