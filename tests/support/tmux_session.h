@@ -87,18 +87,19 @@ inline std::optional<int> waitForExitCode(const std::filesystem::path& file,
 
 class TmuxSession {
 public:
-    // Starts `command` (a shell command line) in a detached 80x25 session.
-    // The pane stays after the command ends, so its last screen and the
-    // terminal's modes can still be read.
-    explicit TmuxSession(const std::string& command) {
+    // Starts `command` (a shell command line) in a detached session of
+    // cols x rows (80x25 unless said). The pane stays after the command ends,
+    // so its last screen and the terminal's modes can still be read.
+    explicit TmuxSession(const std::string& command, int cols = 80, int rows = 25) : rows_(rows) {
+        const std::string size = " -x " + std::to_string(cols) + " -y " + std::to_string(rows);
         std::string folder = (std::filesystem::temp_directory_path() / "mrl-tmux-XXXXXX").string();
         if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp: " + folder);
         folder_ = folder;
         socket_ = folder_ / "socket";
-        tmux("-f /dev/null new-session -d -x 80 -y 25 -s main " + shellQuote(command + "; exec sleep 600"));
+        tmux("-f /dev/null new-session -d" + size + " -s main " + shellQuote(command + "; exec sleep 600"));
         tmux("set-option -t main status off");
         tmux("set-option -s escape-time 0");
-        tmux("resize-window -t main -x 80 -y 25");
+        tmux("resize-window -t main" + size);
     }
     ~TmuxSession() {
         tmux("kill-server");
@@ -108,18 +109,24 @@ public:
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
+    // The window's new size; the program gets SIGWINCH.
+    void resize(int cols, int rows) {
+        tmux("resize-window -t main -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+        rows_ = rows;
+    }
+
     // Keys in tmux's names ("F1", "Escape", "S Enter").
     void sendKeys(const std::string& keys) { tmux("send-keys -t main " + keys); }
     void key(const std::string& name) { sendKeys(name); }
     // Characters typed as they are.
     void type(const std::string& text) { tmux("send-keys -t main -l " + shellQuote(text)); }
 
-    // The pane's 25 rows as UTF-8 text (tmux drops trailing blanks).
+    // The pane's rows as UTF-8 text (tmux drops trailing blanks).
     [[nodiscard]] std::vector<std::string> capture() const {
         std::vector<std::string> rows;
         std::istringstream text(tmux("capture-pane -p -t main"));
         for (std::string row; std::getline(text, row);) rows.push_back(row);
-        rows.resize(25);
+        rows.resize(static_cast<std::size_t>(rows_));
         return rows;
     }
     [[nodiscard]] std::string screen() const { return joinScreen(capture()); }
@@ -167,6 +174,7 @@ private:
 
     std::filesystem::path folder_;
     std::filesystem::path socket_;
+    int rows_ = 25;
 };
 
 }  // namespace mrl::testing

@@ -1,0 +1,266 @@
+// The charts of the graph program in tmux, which shows no pixels: drawn with
+// blocks and real characters. For every chart of the three reports on the
+// demo data, at 80x25, 80x24 and 200x60: the texts the kernel drew are there
+// to read, and each bar ends at the cell row that holds its top pixel row in
+// the framebuffer (the snapshot of the same chart). And a scoring index whose
+// two slots name one class file gives a snapshot for each of its charts.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/termgfx/graphics_blocks.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tmux_session.h"
+#include "tools/datafiles/data_files.h"
+
+namespace mrl {
+namespace {
+
+using testing::TempFolder;
+using testing::TmuxSession;
+
+struct Rgb8 {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<Rgb8> pixels;
+    [[nodiscard]] Rgb8 at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Picture readPng(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture out;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.pixels.resize(PNG_IMAGE_SIZE(image) / 3);
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    return out;
+}
+
+std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t u = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
+            u = u << 6 | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out += u;
+        i += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+bool isBlock(char32_t c) { return c == U'▀' || c == U'▄' || c == U'█'; }
+
+constexpr Rgb8 kBlack{0, 0, 0}, kWhite{255, 255, 255};
+
+// What is wrong with the pane's rows as a picture of the chart in `shot`
+// (VGA, 640x480), "" when nothing is.
+std::string chartProblems(const std::vector<std::string>& rows, const Picture& shot, int cols) {
+    const BlockLayout l = blockLayout(cols, static_cast<int>(rows.size()));
+    std::vector<std::u32string> cells;
+    for (const std::string& r : rows) {
+        std::u32string row = decodeUtf8(r);
+        row.resize(static_cast<std::size_t>(cols), U' ');
+        cells.push_back(row);
+    }
+    std::string problems;
+    auto has = [&](const std::string& text) {
+        for (const std::string& r : rows)
+            if (r.find(text) != std::string::npos) return true;
+        return false;
+    };
+    for (const char* text : {"Marklore  --  ", "Letter Grades"})
+        if (!has(text)) problems += std::string("no \"") + text + "\"\n";
+    std::string vertical;
+    for (const std::u32string& r : cells) {
+        const std::size_t col = static_cast<std::size_t>(blockColOf(l, 9, 640));
+        vertical += r[col] < 128 ? static_cast<char>(r[col]) : '#';
+    }
+    if (vertical.find("Number of Students") == std::string::npos) problems += "no \"Number of Students\" downward\n";
+
+    // The bars' bottom outlines lie along the row above the axis.
+    const int above = 423;
+    int bars = 0;
+    for (int x = 74; x < 618;) {
+        const Rgb8 colour = shot.at(x, above);
+        int end = x;
+        while (end < 618 && shot.at(end, above) == colour) ++end;
+        if (colour == kBlack || colour == kWhite || end - x < 20) {
+            x = end;
+            continue;
+        }
+        int top = above;
+        while (top > 0 && shot.at(x, top - 1) == colour) --top;
+        const std::size_t col = static_cast<std::size_t>(blockColOf(l, (x + end) / 2, 640));
+        // The first block in the bar's column below the frame's top line and
+        // the plot's top edge (pixel row 23).
+        int barRow = -1;
+        for (int r = blockRowOf(l, 24, 480) + 1; r < static_cast<int>(cells.size()) && barRow < 0; ++r)
+            if (isBlock(cells[static_cast<std::size_t>(r)][col])) barRow = r;
+        const int wanted = blockRowOf(l, top, 480);
+        if (barRow != wanted)
+            problems += "bar " + std::to_string(bars) + " (x " + std::to_string(x) + ", top " + std::to_string(top) +
+                        ") ends on row " + std::to_string(barRow) + ", not " + std::to_string(wanted) + "\n";
+        ++bars;
+        x = end;
+    }
+    if (bars == 0) problems += "no bars found in the snapshot\n";
+    return problems;
+}
+
+std::string snapshotName(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "chart-%04d.png", n);
+    return name;
+}
+
+struct ProgramRun {
+    TempFolder folder{"mrl-charts-e2e"};
+    std::filesystem::path shots = folder.root() / "shots";
+    std::filesystem::path exitFile = folder.root() / "exit-code";
+    std::unique_ptr<TmuxSession> tmux;
+
+    void start() {
+        const std::filesystem::path program = std::filesystem::path(MRL_BIN_DIR) / "mrlgraph";
+        const std::string command = "cd " + testing::shellQuote(folder.root().string()) +
+                                    " && env TERM=xterm-256color MRL_DRIVES=C=" + testing::shellQuote(folder.root().string()) +
+                                    " MRL_SNAPSHOT_DIR=" + testing::shellQuote(shots.string()) + " " +
+                                    testing::shellQuote(program.string()) + " 'C:\\DATA'";
+        tmux = std::make_unique<TmuxSession>(testing::recordingExitCode(command, exitFile));
+    }
+    // Enter on each chart until the menu is back; `onChart` sees each one.
+    // Returns the number of charts.
+    int charts(int first, const std::function<void(int)>& onChart) {
+        int n = first;
+        for (;; ++n) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!std::filesystem::exists(shots / snapshotName(n)) && !(tmux->screen().find("Main Menu") != std::string::npos)) {
+                if (std::chrono::steady_clock::now() > end) {
+                    ADD_FAILURE() << "no chart " << n << " and no menu:\n" << tmux->screen();
+                    return n - first;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (!std::filesystem::exists(shots / snapshotName(n))) return n - first;
+            onChart(n);
+            tmux->key("Enter");
+            // The next chart, or the menu, replaces this one.
+            const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!std::filesystem::exists(shots / snapshotName(n + 1)) && !(tmux->screen().find("Main Menu") != std::string::npos)) {
+                if (std::chrono::steady_clock::now() > next) {
+                    ADD_FAILURE() << "chart " << n << " stays:\n" << tmux->screen();
+                    return n - first + 1;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+    }
+};
+
+TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
+    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ProgramRun run;
+    std::filesystem::copy(MRL_DEMO_DIR, run.folder.root() / "DATA", std::filesystem::copy_options::recursive);
+    run.start();
+    TmuxSession& tmux = *run.tmux;
+    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+
+    auto check = [&](int n) {
+        const Picture shot = readPng(run.shots / snapshotName(n));
+        ASSERT_EQ(shot.width, 640) << snapshotName(n);
+        for (const auto& [cols, rows] : {std::pair{80, 25}, std::pair{80, 24}, std::pair{200, 60}}) {
+            tmux.resize(cols, rows);
+            std::vector<std::string> shown;
+            const bool ok = tmux.waitFor([&](const std::vector<std::string>& r) { return chartProblems(r, shot, cols).empty(); },
+                                         &shown, std::chrono::seconds(10));
+            EXPECT_TRUE(ok) << snapshotName(n) << " at " << cols << "x" << rows << ":\n"
+                            << chartProblems(shown, shot, cols) << testing::joinScreen(shown);
+        }
+        tmux.resize(80, 25);
+    };
+
+    // The current report: every class, no printing.
+    tmux.key("c");
+    ASSERT_TRUE(tmux.waitFor("Toggle all")) << tmux.screen();
+    tmux.key("C-j");
+    tmux.key("Enter");
+    ASSERT_TRUE(tmux.waitFor("print selected")) << tmux.screen();
+    tmux.key("n");
+    int charts = run.charts(1, check);
+    EXPECT_EQ(charts, 6);  // five classes and the overall chart
+    // The breakdown of period 2.
+    tmux.key("p");
+    ASSERT_TRUE(tmux.waitFor("print selected")) << tmux.screen();
+    tmux.key("n");
+    ASSERT_TRUE(tmux.waitFor("Period Number")) << tmux.screen();
+    tmux.key("BSpace 2 Enter");
+    const int breakdown = run.charts(1 + charts, check);
+    EXPECT_GE(breakdown, 2);
+    charts += breakdown;
+    // The year to date: every class.
+    tmux.key("y");
+    ASSERT_TRUE(tmux.waitFor("Toggle all")) << tmux.screen();
+    tmux.key("C-j");
+    tmux.key("Enter");
+    ASSERT_TRUE(tmux.waitFor("print selected")) << tmux.screen();
+    tmux.key("n");
+    const int yearToDate = run.charts(1 + charts, check);
+    EXPECT_GE(yearToDate, 2);
+    tmux.key("Escape");
+    EXPECT_EQ(testing::waitForExitCode(run.exitFile), 0);
+}
+
+// Two slots name the same class file: its chart comes twice, equal to the
+// pixel, and each one that waits is a snapshot of its own, numbered in order.
+TEST(ChartsInTmux, EqualChartsInARowEachGetASnapshot) {
+    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ProgramRun run;
+    const auto data = run.folder.dir("DATA");
+    datafiles::ScoringIndex index;
+    index.slots.push_back({"ALGEBRA1", {{"TESTS", 100}}});
+    index.slots.push_back({"ALGEBRA1", {{"TESTS", 100}}});
+    datafiles::writeScoringIndex(data / "Scoring.!!!", index);
+    datafiles::ClassFile cls;
+    cls.subject = "Algebra I";
+    cls.period = "1";
+    cls.assignments = {{"Test 1", "TESTS"}};
+    cls.students = {{"Ann Lee", {95}}, {"Bo Park", {81}}, {"Cy Moss", {40}}};
+    datafiles::writeClassFile(data / "ALGEBRA1", cls);
+    run.start();
+    TmuxSession& tmux = *run.tmux;
+    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+    tmux.key("c");
+    ASSERT_TRUE(tmux.waitFor("Toggle all")) << tmux.screen();
+    tmux.key("C-j");
+    tmux.key("Enter");
+    ASSERT_TRUE(tmux.waitFor("print selected")) << tmux.screen();
+    tmux.key("n");
+    EXPECT_EQ(run.charts(1, [](int) {}), 3);
+    auto bytes = [&](int n) {
+        std::ifstream in(run.shots / snapshotName(n), std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    EXPECT_EQ(bytes(1), bytes(2));
+    EXPECT_NE(bytes(2), bytes(3));
+    EXPECT_FALSE(std::filesystem::exists(run.shots / snapshotName(4)));
+    tmux.key("Escape");
+    EXPECT_EQ(testing::waitForExitCode(run.exitFile), 0);
+}
+
+}  // namespace
+}  // namespace mrl
