@@ -164,8 +164,9 @@ private:
     bool extractArchive(const std::string& archive) {
         screen().gotoXY(1, 4);
         auto output = [this](std::string_view text) {
-            screen().teletype(text, textAttr());
+            const int bells = screen().teletype(text, textAttr());
             ctx_.console.flush();
+            for (int i = 0; i < bells; ++i) ctx_.console.bell();
         };
         int result = ctx_.dos.execute("LHARC.EXE", " X " + archive + " " + run_.archiverTarget(), output);
         run_.archiverResult = static_cast<std::int16_t>(result);

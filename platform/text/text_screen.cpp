@@ -26,7 +26,8 @@ void TextScreen::fill(int col1, int row1, int col2, int row2, std::uint8_t ch, s
         for (int c = std::max(col1, 1); c <= std::min(col2, kWidth); ++c) put(c, r, Cell{ch, attr});
 }
 
-void TextScreen::teletype(std::string_view text, std::uint8_t attr) {
+int TextScreen::teletype(std::string_view text, std::uint8_t attr) {
+    int bells = 0;
     auto scroll = [&] {
         std::move(cells_.begin() + kWidth, cells_.end(), cells_.begin());
         std::fill(cells_.end() - kWidth, cells_.end(), Cell{' ', attr});
@@ -47,7 +48,7 @@ void TextScreen::teletype(std::string_view text, std::uint8_t attr) {
             case '\b':
                 if (col > 1) --col;
                 continue;
-            case '\a': continue;
+            case '\a': ++bells; continue;
             default: break;
         }
         put(col, row, Cell{static_cast<std::uint8_t>(c), attr});
@@ -59,6 +60,7 @@ void TextScreen::teletype(std::string_view text, std::uint8_t attr) {
             }
         }
     }
+    return bells;
 }
 
 void TextScreen::restore(const Buffer& buffer) {

@@ -55,9 +55,12 @@ public:
     void write(int col, int row, std::string_view text, std::uint8_t attr);
     // Fills the rectangle with one character in one attribute.
     void fill(int col1, int row1, int col2, int row2, std::uint8_t ch, std::uint8_t attr);
-    // Writes a text from the cursor as DOS does: wraps at column 80, scrolls at
-    // the bottom, CR/LF/BS/BEL handled; the cursor moves on.
-    void teletype(std::string_view text, std::uint8_t attr);
+    // Writes a text from the cursor as DOS does: wraps after column 80,
+    // scrolls at the bottom (the new row blank in `attr`), CR to column 1,
+    // LF a row down, BS a column back (not past column 1); the cursor moves
+    // on. BEL writes nothing: the number of bells the text rang is returned,
+    // for the caller to ring.
+    int teletype(std::string_view text, std::uint8_t attr);
 
     [[nodiscard]] Buffer save() const { return cells_; }
     void restore(const Buffer& buffer);
