@@ -27,53 +27,95 @@ constexpr std::array<std::uint8_t, 26> kLetterScan = {
 // Modifier bits of the xterm modifier parameter (value - 1).
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
 
-enum class Nav : std::uint8_t { Up, Down, Left, Right, Home, End, PgUp, PgDn, Insert, Delete };
-
-struct NavScans {
-    std::uint8_t plain, ctrl, alt;
+// The extended keys that terminals send as sequences: the cursor and editing
+// block and the function keys.
+enum class Named : std::uint8_t {
+    Up, Down, Left, Right, Home, End, PgUp, PgDn, Insert, Delete,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
-// Indexed by Nav.
-constexpr std::array<NavScans, 10> kNavScans = {{
-    {scan::Up, 0x8D, 0x98},
-    {scan::Down, 0x91, 0xA0},
-    {scan::Left, scan::CtrlLeft, 0x9B},
-    {scan::Right, scan::CtrlRight, 0x9D},
-    {scan::Home, scan::CtrlHome, 0x97},
-    {scan::End, scan::CtrlEnd, 0x9F},
-    {scan::PgUp, scan::CtrlPgUp, 0x99},
-    {scan::PgDn, scan::CtrlPgDn, 0xA1},
-    {scan::Insert, 0x92, 0xA2},
-    {scan::Delete, 0x93, 0xA3},
+
+// The PC scan codes of one extended key, plain and with each modifier.
+struct KeyRow {
+    std::uint8_t plain, shift, ctrl, alt;
+};
+// One row per key, indexed by Named. The PC has no Shift form of the cursor
+// block: Shift gives the plain key.
+constexpr std::array<KeyRow, 22> kKeyRows = {{
+    {scan::Up, scan::Up, 0x8D, 0x98},
+    {scan::Down, scan::Down, 0x91, 0xA0},
+    {scan::Left, scan::Left, scan::CtrlLeft, 0x9B},
+    {scan::Right, scan::Right, scan::CtrlRight, 0x9D},
+    {scan::Home, scan::Home, scan::CtrlHome, 0x97},
+    {scan::End, scan::End, scan::CtrlEnd, 0x9F},
+    {scan::PgUp, scan::PgUp, scan::CtrlPgUp, 0x99},
+    {scan::PgDn, scan::PgDn, scan::CtrlPgDn, 0xA1},
+    {scan::Insert, scan::Insert, 0x92, 0xA2},
+    {scan::Delete, scan::Delete, 0x93, 0xA3},
+    {0x3B, 0x54, 0x5E, 0x68},  // F1
+    {0x3C, 0x55, 0x5F, 0x69},
+    {0x3D, 0x56, 0x60, 0x6A},
+    {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C},
+    {0x40, 0x59, 0x63, 0x6D},
+    {0x41, 0x5A, 0x64, 0x6E},
+    {0x42, 0x5B, 0x65, 0x6F},
+    {0x43, 0x5C, 0x66, 0x70},
+    {0x44, 0x5D, 0x67, 0x71},  // F10
+    {0x85, 0x87, 0x89, 0x8B},  // F11
+    {0x86, 0x88, 0x8A, 0x8C},  // F12
 }};
 
-Key navKey(Nav n, int mods) {
-    const NavScans& s = kNavScans[static_cast<std::size_t>(n)];
-    if (mods & kCtrl) return Key{0, s.ctrl};
-    if (mods & kAlt) return Key{0, s.alt};
-    return Key{0, s.plain};
+// Ctrl counts before Alt, Alt before Shift, as the PC keyboard gives one code.
+Key namedKey(Named n, int mods) {
+    const KeyRow& r = kKeyRows[static_cast<std::size_t>(n)];
+    if (mods & kCtrl) return Key{0, r.ctrl};
+    if (mods & kAlt) return Key{0, r.alt};
+    if (mods & kShift) return Key{0, r.shift};
+    return Key{0, r.plain};
 }
 
-// F1..F12 with Shift, Ctrl or Alt, as the PC numbers them.
-Key functionKey(int n, int mods) {
-    if (n >= 11) {
-        const int i = n - 11;
-        std::uint8_t base = 0x85;  // F11, F12
-        if (mods & kCtrl)
-            base = 0x89;
-        else if (mods & kAlt)
-            base = 0x8B;
-        else if (mods & kShift)
-            base = 0x87;
-        return Key{0, static_cast<std::uint8_t>(base + i)};
+// The keys that both CSI and SS3 sequences name by their final letter.
+std::optional<Named> namedByFinalLetter(char final) {
+    switch (final) {
+        case 'A': return Named::Up;
+        case 'B': return Named::Down;
+        case 'C': return Named::Right;
+        case 'D': return Named::Left;
+        case 'H': return Named::Home;
+        case 'F': return Named::End;
+        case 'P': return Named::F1;
+        case 'Q': return Named::F2;
+        case 'R': return Named::F3;
+        case 'S': return Named::F4;
+        default: return std::nullopt;
     }
-    std::uint8_t base = scan::F1;
-    if (mods & kCtrl)
-        base = 0x5E;
-    else if (mods & kAlt)
-        base = 0x68;
-    else if (mods & kShift)
-        base = 0x54;
-    return Key{0, static_cast<std::uint8_t>(base + n - 1)};
+}
+
+// The keys of the vt220 form CSI number ~.
+std::optional<Named> namedByTildeNumber(int code) {
+    switch (code) {
+        case 1:
+        case 7: return Named::Home;
+        case 2: return Named::Insert;
+        case 3: return Named::Delete;
+        case 4:
+        case 8: return Named::End;
+        case 5: return Named::PgUp;
+        case 6: return Named::PgDn;
+        case 11: return Named::F1;
+        case 12: return Named::F2;
+        case 13: return Named::F3;
+        case 14: return Named::F4;
+        case 15: return Named::F5;
+        case 17: return Named::F6;
+        case 18: return Named::F7;
+        case 19: return Named::F8;
+        case 20: return Named::F9;
+        case 21: return Named::F10;
+        case 23: return Named::F11;
+        case 24: return Named::F12;
+        default: return std::nullopt;
+    }
 }
 
 // A control character as the PC keyboard gives it.
@@ -98,8 +140,9 @@ Key controlKey(std::uint8_t c) {
 // characters, KP_LEFT .. KP_DELETE are the cursor block.
 constexpr char32_t kKittyKeypadFirst = 57399, kKittyKeypadNavFirst = 57417, kKittyKeypadLast = 57426;
 constexpr std::string_view kKittyKeypadText = "0123456789./*-+\r=,";
-constexpr std::array<Nav, 10> kKittyKeypadNav = {Nav::Left, Nav::Right, Nav::Up,  Nav::Down,   Nav::PgUp,
-                                                  Nav::PgDn, Nav::Home,  Nav::End, Nav::Insert, Nav::Delete};
+constexpr std::array<Named, 10> kKittyKeypadNav = {Named::Left, Named::Right, Named::Up,  Named::Down,
+                                                    Named::PgUp, Named::PgDn,  Named::Home, Named::End,
+                                                    Named::Insert, Named::Delete};
 
 bool isParamByte(char c) { return c >= 0x30 && c <= 0x3F; }
 bool isIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
@@ -250,7 +293,7 @@ KeyDecoder::Parsed KeyDecoder::parseCsi(std::string_view s) {
     if (final == '[' && i == 2) {  // the Linux console's F1..F5: ESC [ [ A..E
         if (s.size() < 4) return {0, true};
         if (s[3] >= 'A' && s[3] <= 'E') {
-            emit(functionKey(s[3] - 'A' + 1, 0));
+            emit(namedKey(static_cast<Named>(static_cast<int>(Named::F1) + (s[3] - 'A')), 0));
             return {4, false};
         }
         return {3, false};
@@ -267,54 +310,27 @@ void KeyDecoder::csiKey(std::string_view params, char final) {
     if (!params.empty() && !(params[0] >= '0' && params[0] <= ';')) return;  // replies, not keys
     const std::vector<int> n = numbers(params);
     const int mods = modifierBits(field(n, 1, 1));
+    if (auto named = namedByFinalLetter(final)) {
+        emit(namedKey(*named, mods));
+        return;
+    }
     switch (final) {
-        case 'A': emit(navKey(Nav::Up, mods)); return;
-        case 'B': emit(navKey(Nav::Down, mods)); return;
-        case 'C': emit(navKey(Nav::Right, mods)); return;
-        case 'D': emit(navKey(Nav::Left, mods)); return;
-        case 'H': emit(navKey(Nav::Home, mods)); return;
-        case 'F': emit(navKey(Nav::End, mods)); return;
-        case 'P': emit(functionKey(1, mods)); return;
-        case 'Q': emit(functionKey(2, mods)); return;
-        case 'R': emit(functionKey(3, mods)); return;
-        case 'S': emit(functionKey(4, mods)); return;
         case 'Z': emit(Key{0, scan::Tab}); return;  // Shift+Tab
         case 'u': codePointKey(static_cast<char32_t>(field(n, 0, 0)), mods); return;
         case '~': break;
         default: return;
     }
     const int code = field(n, 0, 0);
-    switch (code) {
-        case 1:
-        case 7: emit(navKey(Nav::Home, mods)); return;
-        case 2: emit(navKey(Nav::Insert, mods)); return;
-        case 3: emit(navKey(Nav::Delete, mods)); return;
-        case 4:
-        case 8: emit(navKey(Nav::End, mods)); return;
-        case 5: emit(navKey(Nav::PgUp, mods)); return;
-        case 6: emit(navKey(Nav::PgDn, mods)); return;
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15: emit(functionKey(code - 10, mods)); return;
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-        case 21: emit(functionKey(code - 11, mods)); return;
-        case 23:
-        case 24: emit(functionKey(code - 12, mods)); return;
-        case 27:  // xterm's modifyOtherKeys: CSI 27 ; modifiers ; character ~
-            codePointKey(static_cast<char32_t>(field(n, 2, 0)), modifierBits(field(n, 1, 1)));
-            return;
-        default: return;
+    if (code == 27) {  // xterm's modifyOtherKeys: CSI 27 ; modifiers ; character ~
+        codePointKey(static_cast<char32_t>(field(n, 2, 0)), mods);
+        return;
     }
+    if (auto named = namedByTildeNumber(code)) emit(namedKey(*named, mods));
 }
 
 void KeyDecoder::codePointKey(char32_t cp, int mods) {
     if (cp >= kKittyKeypadNavFirst && cp <= kKittyKeypadLast) {
-        emit(navKey(kKittyKeypadNav[static_cast<std::size_t>(cp - kKittyKeypadNavFirst)], mods));
+        emit(namedKey(kKittyKeypadNav[static_cast<std::size_t>(cp - kKittyKeypadNavFirst)], mods));
         return;
     }
     if (cp >= kKittyKeypadFirst && cp < kKittyKeypadNavFirst)
@@ -393,17 +409,11 @@ KeyDecoder::Parsed KeyDecoder::parseSs3(std::string_view s) {
     int mods = 0;
     if (i > 2) mods = modifierBits(numbers(s.substr(2, i - 2))[0]);
     const char c = s[i];
+    if (auto named = namedByFinalLetter(c)) {
+        emit(namedKey(*named, mods));
+        return {i + 1, false};
+    }
     switch (c) {
-        case 'A': emit(navKey(Nav::Up, mods)); break;
-        case 'B': emit(navKey(Nav::Down, mods)); break;
-        case 'C': emit(navKey(Nav::Right, mods)); break;
-        case 'D': emit(navKey(Nav::Left, mods)); break;
-        case 'H': emit(navKey(Nav::Home, mods)); break;
-        case 'F': emit(navKey(Nav::End, mods)); break;
-        case 'P': emit(functionKey(1, mods)); break;
-        case 'Q': emit(functionKey(2, mods)); break;
-        case 'R': emit(functionKey(3, mods)); break;
-        case 'S': emit(functionKey(4, mods)); break;
         case 'M': emit(keys::Enter); break;  // keypad Enter
         case 'E': break;                     // keypad 5 without Num Lock: no key on the PC
         case 'X': emit(keys::ch('=')); break;

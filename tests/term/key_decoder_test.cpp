@@ -158,6 +158,37 @@ TEST(KeyDecoder, CompleteInputGivesPcKeys) {
     }
 }
 
+TEST(KeyDecoder, FinalLettersMeanOneKeyInCsiAndSs3Forms) {
+    // Each final letter with each modifier parameter (none, Shift, Alt,
+    // Ctrl, Ctrl+Alt): the CSI form and the SS3 form give the same PC key.
+    for (char final : std::string("ABCDHFPQRS")) {
+        for (const std::string mod : {"", "2", "3", "5", "7"}) {
+            const std::string csi = "\x1b[" + (mod.empty() ? std::string() : "1;" + mod) + final;
+            const std::string ss3 = "\x1bO" + mod + final;
+            SCOPED_TRACE(escaped(csi) + " and " + escaped(ss3));
+            KeyDecoder a, b;
+            const Decoded fromCsi = decode(a, csi), fromSs3 = decode(b, ss3);
+            ASSERT_EQ(fromCsi.events.size(), 1u);
+            EXPECT_EQ(fromCsi.events, fromSs3.events);
+        }
+    }
+    // And the rows give the PC's codes for each modifier.
+    const std::vector<Case> cases = {
+        {"\x1bOP\x1bO2P\x1bO3P\x1bO5P", {key(keys::F1), key(Key{0, 0x54}), key(Key{0, 0x68}), key(Key{0, 0x5E})}},
+        {"\x1b[1;3S\x1b[1;6S", {key(Key{0, 0x6B}), key(Key{0, 0x61})}},  // Ctrl before Shift
+        {"\x1b[1;5A\x1b[1;3B\x1b[1;2C", {key(Key{0, 0x8D}), key(Key{0, 0xA0}), key(keys::Right)}},
+        {"\x1b[15;2~\x1b[21;5~\x1b[23;2~\x1b[24;3~",
+         {key(Key{0, 0x58}), key(Key{0, 0x67}), key(Key{0, 0x87}), key(Key{0, 0x8C})}},
+        {"\x1b[[A\x1b[[E", {key(keys::F1), key(Key{0, 0x3F})}},
+        {"\x1b[2;3~\x1b[3;5~", {key(Key{0, 0xA2}), key(Key{0, 0x93})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(escaped(c.bytes));
+        KeyDecoder d;
+        EXPECT_EQ(decode(d, c.bytes).events, c.want);
+    }
+}
+
 TEST(KeyDecoder, UnfinishedSequencesWaitThenTimeOut) {
     struct Pending {
         std::string bytes;
