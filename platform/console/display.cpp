@@ -15,6 +15,7 @@ InputEvent Console::waitEvent() {
     if (e.kind == InputEvent::Kind::Mouse) {
         pointer_.col = e.mouse.col;
         pointer_.row = e.mouse.row;
+        pointer_.used = true;
     }
     return e;
 }

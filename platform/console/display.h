@@ -15,6 +15,9 @@ struct MousePointer {
     std::uint8_t ch = 4;
     std::uint8_t attr = 0x4F;
     int winCol1 = 1, winRow1 = 1, winCol2 = 80, winRow2 = 25;  // the mouse window
+    // A mouse event has come. Until then a terminal shows only its own
+    // pointer, so the software one would cover text for nothing.
+    bool used = false;
 };
 
 class Display {

@@ -387,8 +387,8 @@ void KeyDecoder::sgrMouse(std::string_view params, bool press) {
 
 void KeyDecoder::mouseButton(int code, bool press, int col, int row) {
     MouseEvent m;
-    m.col = std::clamp(col, 1, TextScreen::kWidth);
-    m.row = std::clamp(row, 1, TextScreen::kHeight);
+    m.col = std::clamp(col - mouseColOffset_, 1, TextScreen::kWidth);
+    m.row = std::clamp(row - mouseRowOffset_, 1, TextScreen::kHeight);
     m.pressed = press;
     if (code == 0) {
         m.button = (press && rightHeld_) ? MouseButton::Both : MouseButton::Left;

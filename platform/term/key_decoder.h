@@ -36,6 +36,12 @@ public:
     // The next event. Held bytes that have waited the whole time-out by `now`
     // are taken as they stand: a lone Escape byte becomes the Escape key.
     Result next(TimePoint now);
+    // Where the screen's cell 1,1 sits on the terminal, less one: mouse
+    // reports are taken back to screen cells (and kept inside the screen).
+    void setMouseOrigin(int colOffset, int rowOffset) {
+        mouseColOffset_ = colOffset;
+        mouseRowOffset_ = rowOffset;
+    }
     // When the held bytes time out; only meaningful after an Incomplete answer.
     [[nodiscard]] TimePoint deadline() const { return lastInput_ + escapeTimeout_; }
 
@@ -62,6 +68,7 @@ private:
     std::deque<InputEvent> ready_;
     TimePoint lastInput_{};
     bool discardingCsi_ = false;  // inside an overlong control sequence, dropped up to its final byte
+    int mouseColOffset_ = 0, mouseRowOffset_ = 0;
     bool leftHeld_ = false;
     bool rightHeld_ = false;
 };

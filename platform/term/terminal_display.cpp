@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 #include "base/program_exit.h"
 #include "platform/term/terminal_colors.h"
 #include "platform/term/terminal_modes.h"
+#include "platform/term/terminal_query.h"
 #include "platform/term/terminal_signals.h"
 
 namespace mrl {
@@ -42,7 +44,9 @@ bool envSet(const char* name) {
 TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures pictures) {
     TerminalOptions o;
     o.pictures = std::move(pictures);
-    if (const char* m = std::getenv("MRL_MOUSE")) o.mouse = strcasecmp(m, "off") != 0;
+    o.features = terminalFeaturesFromEnvironment();
+    o.mouse = o.features.mouseReports;
+    if (const char* m = std::getenv("MRL_MOUSE")) o.mouse = o.mouse && strcasecmp(m, "off") != 0;
     if (envSet("NO_COLOR")) {
         o.monochrome = true;
     } else {
@@ -57,7 +61,8 @@ TerminalDisplay::TerminalDisplay(int inFd, int outFd, TerminalOptions options)
     : inFd_(inFd),
       outFd_(outFd),
       options_(std::move(options)),
-      renderer_(options_.monochrome, options_.backgroundErase),
+      modes_{options_.mouse && options_.features.mouseReports, false},
+      renderer_(options_.monochrome, options_.backgroundErase, options_.features),
       decoder_(options_.escapeTimeout) {
     int wake[2];
     if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -66,8 +71,9 @@ TerminalDisplay::TerminalDisplay(int inFd, int outFd, TerminalOptions options)
     }
     haveTermios_ = ::isatty(inFd_) && ::tcgetattr(inFd_, &saved_) == 0;
     if (haveTermios_) raw_ = rawSettings(saved_);
-    startBytes_ = terminalStartSequence(options_.mouse);
-    restoreBytes_ = terminalRestoreSequence(options_.mouse);
+    options_.mouse = modes_.mouse;
+    startBytes_ = terminalStartSequence(options_.features, modes_);
+    restoreBytes_ = terminalRestoreSequence(options_.features, modes_);
     // The handlers first, so that no signal can leave the terminal in raw mode.
     if (options_.handleSignals) {
         TerminalSignalSetup setup;
@@ -82,6 +88,17 @@ TerminalDisplay::TerminalDisplay(int inFd, int outFd, TerminalOptions options)
         signalsInstalled_ = installTerminalSignals(setup);
     }
     if (haveTermios_) ::tcsetattr(inFd_, TCSADRAIN, &raw_);
+    if (haveTermios_ && options_.features.keyboardExtensions && options_.keyboardQueryTimeout.count() > 0) {
+        const std::string reply = queryTerminal(inFd_, outFd_, kKittyKeyboardQuery, da1Answered,
+                                                static_cast<int>(options_.keyboardQueryTimeout.count()));
+        decoder_.push(reply, KeyDecoder::Clock::now());  // keys typed meanwhile
+        if (kittyKeyboardInReply(reply)) {
+            modes_.kittyKeyboard = true;
+            startBytes_ = terminalStartSequence(options_.features, modes_);
+            restoreBytes_ = terminalRestoreSequence(options_.features, modes_);
+            if (signalsInstalled_) updateTerminalSequences(restoreBytes_, startBytes_);
+        }
+    }
     send(startBytes_);
     size_ = readSize();
 }
@@ -154,6 +171,8 @@ void TerminalDisplay::drawText() {
         renderer_.invalidate();
     }
     renderer_.render(lastScreen_, lastPointer_, size_, out_);
+    const ScreenPlacement& at = renderer_.placement();
+    decoder_.setMouseOrigin(at.colOffset, at.rowOffset);
     send(out_);
 }
 
@@ -216,7 +235,17 @@ InputEvent TerminalDisplay::readEvent() {
     using Clock = KeyDecoder::Clock;
     for (;;) {
         const KeyDecoder::Result r = decoder_.next(Clock::now());
-        if (r.status == KeyDecoder::Result::Status::Event) return r.event;
+        if (r.status == KeyDecoder::Result::Status::Event) {
+            if (r.event.kind == InputEvent::Kind::Key && haveTermios_ && signalsInstalled_) {
+                if (const int sig = signalOfControlCharacter(r.event.key.ch, raw_)) {
+                    ::raise(sig);  // ends the program, or stops it until it is continued
+                    continue;
+                }
+            }
+            // The screen the keys would act on is not in view.
+            if (showing_ == Showing::Text && renderer_.showingTooSmall()) continue;
+            return r.event;
+        }
         int timeoutMs = -1;
         if (r.status == KeyDecoder::Result::Status::Incomplete) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(decoder_.deadline() - Clock::now());
@@ -249,6 +278,15 @@ InputEvent TerminalDisplay::readEvent() {
 }
 
 std::unique_ptr<TerminalDisplay> openTerminalDisplay(MakeTerminalPictures pictures) {
+    // Before the terminal is opened: a terminal that cannot be drawn on is left as it is.
+    TerminalOptions options = terminalOptionsFromEnvironment(-1, std::move(pictures));
+    if (!options.features.cursorAddressing) {
+        const char* term = std::getenv("TERM");
+        const std::string which = term == nullptr || *term == '\0' ? std::string("TERM is not set")
+                                                                   : "TERM=" + std::string(term);
+        throw ProgramExit{1, "", std::string(program_invocation_short_name) + ": this terminal (" + which +
+                                     ") cannot place the cursor; run the program in a terminal such as xterm\n"};
+    }
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     int inFd = fd, outFd = fd;
     if (fd < 0) {
@@ -257,7 +295,7 @@ std::unique_ptr<TerminalDisplay> openTerminalDisplay(MakeTerminalPictures pictur
         inFd = STDIN_FILENO;
         outFd = STDOUT_FILENO;
     }
-    auto display = std::make_unique<TerminalDisplay>(inFd, outFd, terminalOptionsFromEnvironment(outFd, std::move(pictures)));
+    auto display = std::make_unique<TerminalDisplay>(inFd, outFd, std::move(options));
     if (fd >= 0) display->adoptFd(fd);
     return display;
 }

@@ -13,6 +13,8 @@
 
 #include "platform/console/display.h"
 #include "platform/term/key_decoder.h"
+#include "platform/term/terminal_features.h"
+#include "platform/term/terminal_modes.h"
 #include "platform/term/terminal_pictures.h"
 #include "platform/term/terminal_renderer.h"
 
@@ -28,11 +30,17 @@ struct TerminalOptions {
     // terminalPictures() in platform/termgfx); without it nothing is drawn
     // for a graphics screen.
     MakeTerminalPictures pictures;
+    // What the terminal has (terminfo and the locale); the modes it lacks are not asked for.
+    TerminalFeatures features;
+    // Ask an xterm-family terminal whether it speaks the kitty keyboard
+    // protocol (at most this long; 0 asks nothing).
+    std::chrono::milliseconds keyboardQueryTimeout{500};
 };
 
 // Options from the surroundings: MRL_MOUSE, NO_COLOR, the terminal's colour
-// count (terminfo "colors" of TERM: fewer than 8 is monochrome); the
-// pictures are the caller's.
+// count (terminfo "colors" of TERM: fewer than 8 is monochrome), what
+// terminfo and the locale say the terminal has (no mouse where it reports
+// none); the pictures are the caller's.
 TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures pictures = {});
 
 class TerminalDisplay final : public Display {
@@ -48,7 +56,10 @@ public:
     void showGraphics(const Framebuffer& frame) override;
     void showProgress(const TextScreen& screen, const MousePointer& pointer, const Framebuffer* graphics) override;
     // Blocks until a key or mouse button arrives. Ends the program
-    // (mrl::ProgramExit, code 1) when the terminal's input has ended.
+    // (mrl::ProgramExit, code 1) when the terminal's input has ended. Ctrl+C,
+    // Ctrl+Z and Ctrl+\ sent as key sequences raise their signals, as the
+    // terminal's driver does for the plain control characters; keys typed
+    // while the window is too small for the screen are dropped.
     InputEvent readEvent() override;
     void bell() override;
     [[nodiscard]] bool hasMouse() const override { return options_.mouse; }
@@ -75,6 +86,7 @@ private:
     int outFd_;
     int ownedFd_ = -1;
     TerminalOptions options_;
+    TerminalModes modes_;
     TerminalRenderer renderer_;
     KeyDecoder decoder_;
     std::unique_ptr<TerminalPictures> pictures_;
@@ -98,8 +110,10 @@ private:
 
 // The display of the terminal the program runs in (/dev/tty, else standard
 // input and output when they are a terminal), with the options of the
-// surroundings and the given pictures. Ends the program (ProgramExit, code 1)
-// when there is none.
+// surroundings and the given pictures. Ends the program (ProgramExit, code 1,
+// one line for standard error) when there is none, or when it cannot place
+// the cursor (TERM unset, "dumb", or no "cup" in terminfo); the terminal is
+// then left untouched.
 std::unique_ptr<TerminalDisplay> openTerminalDisplay(MakeTerminalPictures pictures = {});
 
 }  // namespace mrl

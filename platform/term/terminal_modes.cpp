@@ -2,25 +2,36 @@
 
 namespace mrl {
 
-std::string terminalStartSequence(bool mouse) {
-    std::string s = "\x1b[?1049h"  // alternate screen (the normal one and its cursor are kept)
-                    "\x1b[?25l"    // cursor hidden until the program shows it
-                    "\x1b[>4;2m"   // xterm modifyOtherKeys: Ctrl+Enter as CSI 27;5;13~
-                    "\x1b[>1u";    // kitty keyboard protocol, disambiguated keys
-    if (mouse) s += "\x1b[?1000h\x1b[?1006h";  // button presses and releases, SGR form
+std::string terminalStartSequence(const TerminalFeatures& features, const TerminalModes& modes) {
+    std::string s;
+    if (features.alternateScreen) s += "\x1b[?1049h";  // alternate screen (the normal one and its cursor are kept)
+    if (features.hideableCursor) s += "\x1b[?25l";     // cursor hidden until the program shows it
+    if (features.keyboardExtensions) s += "\x1b[>4;2m";  // xterm modifyOtherKeys: Ctrl+Enter as CSI 27;5;13~
+    if (modes.kittyKeyboard) s += "\x1b[>1u";          // kitty keyboard protocol, disambiguated keys
+    if (modes.mouse && features.mouseReports) s += "\x1b[?1000h\x1b[?1006h";  // presses and releases, SGR form
     return s;
 }
 
-std::string terminalRestoreSequence(bool mouse) {
+std::string terminalRestoreSequence(const TerminalFeatures& features, const TerminalModes& modes) {
     std::string s;
-    if (mouse) s += "\x1b[?1006l\x1b[?1000l";
-    s += "\x1b[<u"      // kitty keyboard protocol: back to the previous flags
-         "\x1b[>4m"     // modifyOtherKeys back to the terminal's default
-         "\x1b[0m"      // plain attributes
-         "\x1b[0 q"     // the terminal's own cursor shape
-         "\x1b[?25h"    // cursor shown
-         "\x1b[?1049l";  // normal screen and its cursor back
+    if (modes.mouse && features.mouseReports) s += "\x1b[?1006l\x1b[?1000l";
+    if (modes.kittyKeyboard) s += "\x1b[<u";           // kitty keyboard protocol: back to the previous flags
+    if (features.keyboardExtensions) s += "\x1b[>4m";  // modifyOtherKeys back to the terminal's default
+    s += "\x1b[0m";                                    // plain attributes
+    if (!features.leaveLineDrawing.empty()) s += features.leaveLineDrawing;
+    if (features.cursorShapes) s += "\x1b[0 q";        // the terminal's own cursor shape
+    if (features.hideableCursor) s += "\x1b[?25h";     // cursor shown
+    if (features.alternateScreen) s += "\x1b[?1049l";  // normal screen and its cursor back
     return s;
+}
+
+bool kittyKeyboardInReply(std::string_view reply) {
+    for (std::size_t at = reply.find("\x1b[?"); at != std::string_view::npos; at = reply.find("\x1b[?", at + 1)) {
+        std::size_t end = at + 3;
+        while (end < reply.size() && reply[end] >= '0' && reply[end] <= '9') ++end;
+        if (end > at + 3 && end < reply.size() && reply[end] == 'u') return true;
+    }
+    return false;
 }
 
 }  // namespace mrl

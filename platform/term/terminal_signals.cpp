@@ -133,6 +133,24 @@ bool installTerminalSignals(const TerminalSignalSetup& setup) {
     return true;
 }
 
+void updateTerminalSequences(std::string_view restore, std::string_view start) {
+    sigset_t all, previous;
+    sigemptyset(&all);
+    for (int sig : kAllSignals) sigaddset(&all, sig);
+    ::sigprocmask(SIG_BLOCK, &all, &previous);
+    copyText(restore, gTerminal.restore, gTerminal.restoreLen);
+    copyText(start, gTerminal.start, gTerminal.startLen);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+int signalOfControlCharacter(unsigned char c, const termios& t) {
+    if (c == 0 || (t.c_lflag & ISIG) == 0) return 0;
+    if (c == t.c_cc[VINTR]) return SIGINT;
+    if (c == t.c_cc[VQUIT]) return SIGQUIT;
+    if (c == t.c_cc[VSUSP]) return SIGTSTP;
+    return 0;
+}
+
 void removeTerminalSignals() {
     for (std::size_t i = 0; i < kSignalCount; ++i) {
         if (gTerminal.installed[i]) ::sigaction(kAllSignals[i], &gTerminal.previous[i], nullptr);

@@ -28,5 +28,14 @@ struct TerminalSignalSetup {
 bool installTerminalSignals(const TerminalSignalSetup& setup);
 // Puts the previous handlers back and forgets the terminal.
 void removeTerminalSignals();
+// New restore and start strings for the registered terminal (a mode switched
+// on after the handlers were installed); no handler sees half of them.
+void updateTerminalSequences(std::string_view restore, std::string_view start);
+
+// The signal a control character stands for under the terminal settings
+// `t` (Ctrl+C interrupt, Ctrl+Z suspend, Ctrl+\ quit), or 0. A terminal
+// that sends these keys as escape sequences (the kitty keyboard protocol,
+// modifyOtherKeys) leaves the raising to the program.
+int signalOfControlCharacter(unsigned char c, const termios& t);
 
 }  // namespace mrl

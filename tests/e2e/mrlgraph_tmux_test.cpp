@@ -33,7 +33,7 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
     // Drive C is the folder; the data directory has no scoring index, so a
     // report's set-up ends at once and the menu comes back.
     const std::string command = "cd " + testing::shellQuote((f.root() / "START").string()) +
-                                " && env TERM=xterm-256color MRL_DRIVES=C=" + testing::shellQuote(f.root().string()) +
+                                " && env TERM=xterm-256color LC_ALL=C.UTF-8 MRL_DRIVES=C=" + testing::shellQuote(f.root().string()) +
                                 " " + testing::shellQuote(program.string()) + " 'C:\\DATA'";
     TmuxSession tmux(testing::recordingExitCode(command, exitFile));
 

@@ -124,6 +124,7 @@ TerminalOptions testOptions() {
     o.handleSignals = false;
     o.escapeTimeout = 20ms;
     o.pictures = terminalPictures(GraphicsSettings{}, GraphicsProtocol::Blocks);
+    o.keyboardQueryTimeout = 0ms;  // the emulator answers no queries
     return o;
 }
 
@@ -233,13 +234,15 @@ TEST(TerminalDisplay, ResizeRedrawsWholeAndSmallWindowsAskForRoom) {
     EXPECT_EQ(rig.term.rowText(1).substr(0, 20), "Please make this win");
     EXPECT_EQ(rig.term.rowText(12), std::string(50, ' '));
 
+    // Centred: five columns and two rows of surround before the screen.
     rig.resize(90, 30);
     display.resized();
     rig.sync();
-    EXPECT_EQ(rig.term.rowText(12).find("grade book"), 29u * 3);  // after 29 three-byte shade characters
-    EXPECT_EQ(rig.term.cell(80, 25).ch, U'\u2592');
-    EXPECT_EQ(rig.term.cell(80, 25).bg, 4);
-    EXPECT_EQ(rig.term.cell(81, 25).ch, U' ');
+    EXPECT_EQ(rig.term.rowText(14).find("grade book"), 5u + 29u * 3);  // after 29 three-byte shade characters
+    EXPECT_EQ(rig.term.cell(85, 27).ch, U'\u2592');
+    EXPECT_EQ(rig.term.cell(85, 27).bg, 4);
+    EXPECT_EQ(rig.term.cell(86, 27).ch, U' ');
+    EXPECT_EQ(rig.term.cell(5, 3).ch, U' ');
 
     // A size change seen at the next wait also redraws whole.
     rig.term.feed("\x1b[2J");
@@ -292,16 +295,23 @@ TEST(TerminalDisplay, WindowChangeSignalRedrawsAtTheNextRead) {
         s.write(5, 5, "roster", 0x1E);
         display.showText(s, MousePointer{});
         rig.sync();
+        // Too small: the key typed then is not for the hidden screen. The
+        // resize's wake and the key are both waiting before the read starts,
+        // and the wake is taken first.
         rig.resize(70, 25);
         ::raise(SIGWINCH);
         rig.type("k");
-        EXPECT_EQ(display.readEvent().key, keys::ch('k'));
-        rig.sync();
-        EXPECT_EQ(rig.term.rowText(1).substr(0, 11), "Please make");
-        rig.resize(80, 25);
-        ::raise(SIGWINCH);
-        rig.type("m");
-        EXPECT_EQ(display.readEvent().key, keys::ch('m'));
+        std::thread grow([&] {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (rig.term.rowText(1).substr(0, 11) != "Please make" && std::chrono::steady_clock::now() < deadline)
+                rig.sync();
+            rig.resize(80, 25);
+            ::raise(SIGWINCH);
+            rig.type("m");
+        });
+        const InputEvent e = display.readEvent();
+        grow.join();
+        EXPECT_EQ(e.key, keys::ch('m'));
         rig.sync();
         EXPECT_EQ(rig.term.rowText(5).substr(4, 6), "roster");
     }
@@ -374,8 +384,8 @@ TEST(TerminalDisplay, OptionsFromTheSurroundings) {
         {"xterm-256color", nullptr, nullptr, false, true},
         {"xterm-256color", "1", nullptr, true, true},
         {"xterm-256color", "", "OFF", false, false},
-        {"vt100", nullptr, "on", true, true},
-        {"dumb", nullptr, nullptr, true, true},
+        {"vt100", nullptr, "on", true, false},  // a VT100 reports no mouse
+        {"dumb", nullptr, nullptr, true, false},
     };
     const std::string savedTerm = std::getenv("TERM") ? std::getenv("TERM") : "";
     for (const Row& r : rows) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "tests/term/emulated_terminal.h"
@@ -177,6 +179,11 @@ TEST(TerminalRenderer, MousePointerIsDrawnAndTakenAway) {
     rig.pointer.visible = true;
     rig.pointer.col = 10;
     rig.pointer.row = 5;
+    // Not before the first mouse event: the terminal shows its own pointer.
+    rig.show(s);
+    expectScreen(rig.term, s);
+
+    rig.pointer.used = true;
     rig.show(s);
     EXPECT_EQ(rig.term.cell(10, 5).ch, U'\u2666');
     EXPECT_EQ(rig.term.cell(10, 5).fg, 15);
@@ -222,14 +229,26 @@ TEST(TerminalRenderer, SmallWindowAsksForMoreRoomThenComesBackWhole) {
     TextScreen s = patterned();
     rig.show(s);
 
-    for (const TerminalSize small : {TerminalSize{60, 20}, TerminalSize{80, 24}, TerminalSize{20, 30}}) {
+    for (const TerminalSize small : {TerminalSize{60, 20}, TerminalSize{79, 24}, TerminalSize{80, 23},
+                                     TerminalSize{20, 30}, TerminalSize{7, 12}}) {
         SCOPED_TRACE(testing::Message() << small.cols << "x" << small.rows);
         rig.term.resize(small.cols, small.rows);
         rig.show(s, small);
-        const std::string line = rig.term.rowText(1);
-        const auto shown = std::string(TerminalRenderer::kTooSmallText.substr(0, static_cast<std::size_t>(small.cols - 1)));
-        EXPECT_EQ(line.substr(0, shown.size()), shown);
-        for (int row = 2; row <= small.rows; ++row) EXPECT_EQ(rig.term.rowText(row), std::string(static_cast<std::size_t>(small.cols), ' '));
+        EXPECT_TRUE(rig.renderer.showingTooSmall());
+        // Wrapped to the width, never cut: every word of the request is there.
+        const std::vector<std::string> lines = TerminalRenderer::wrapTooSmallText(small.cols - 1);
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(lines[i].size(), static_cast<std::size_t>(small.cols - 1));
+            const std::string row = rig.term.rowText(static_cast<int>(i) + 1);
+            EXPECT_EQ(row.substr(0, lines[i].size()), lines[i]);
+            joined += (joined.empty() ? "" : " ") + lines[i];
+        }
+        if (small.cols > 11) {  // no word longer than the width: nothing broken
+            EXPECT_EQ(joined, TerminalRenderer::kTooSmallText);
+        }
+        for (int row = static_cast<int>(lines.size()) + 1; row <= small.rows; ++row)
+            EXPECT_EQ(rig.term.rowText(row), std::string(static_cast<std::size_t>(small.cols), ' '));
         EXPECT_FALSE(rig.term.cursorVisible());
         EXPECT_EQ(rig.show(s, small), 0u);  // said once per size
     }
@@ -237,19 +256,117 @@ TEST(TerminalRenderer, SmallWindowAsksForMoreRoomThenComesBackWhole) {
     s.put(1, 1, Cell{'!', 0x4E});  // changed while the window was small
     rig.term.resize(80, 25);
     rig.show(s);
+    EXPECT_FALSE(rig.renderer.showingTooSmall());
     expectScreen(rig.term, s);
 }
 
-TEST(TerminalRenderer, LargerWindowShowsTheScreenAtTheTopLeft) {
+TEST(TerminalRenderer, TooSmallTextWrapsAtWordsAndBreaksOnlyLongerWords) {
+    EXPECT_EQ(TerminalRenderer::wrapTooSmallText(30),
+              (std::vector<std::string>{"Please make this window at", "least 80 columns wide and 24", "rows high."}));
+    EXPECT_EQ(TerminalRenderer::wrapTooSmallText(4)[0], "Plea");
+    EXPECT_EQ(TerminalRenderer::wrapTooSmallText(4)[1], "se");
+    EXPECT_EQ(TerminalRenderer::wrapTooSmallText(200).size(), 1u);
+}
+
+TEST(TerminalRenderer, LargerWindowShowsTheScreenCentred) {
     Rig rig;
-    rig.term.resize(100, 30);
-    rig.term.feed("\x1b[5;90Hstray");
+    rig.term.resize(120, 40);
+    rig.term.feed("\x1b[5;110Hstray");
     TextScreen s = patterned();
-    rig.show(s, TerminalSize{100, 30});
-    expectScreen(rig.term, s);
-    EXPECT_EQ(rig.term.cell(90, 5).ch, U' ');
-    EXPECT_EQ(rig.term.cell(81, 1).bg, -1);
-    EXPECT_EQ(rig.term.rowText(30), std::string(100, ' '));
+    s.cursor() = CursorState{};
+    s.cursor().col = 3;
+    s.cursor().row = 4;
+    s.cursor().hidden = false;
+    rig.show(s, TerminalSize{120, 40});
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+            const Cell c = s.at(col, row);
+            expectColour(rig.term.cell(col + 20, row + 7), c.ch, c.attr);
+            if (::testing::Test::HasFailure()) return;
+        }
+    EXPECT_EQ(rig.term.cell(110, 5).ch, U' ');  // the surround is blank, in the terminal's own background
+    EXPECT_EQ(rig.term.cell(20, 8).bg, -1);
+    EXPECT_EQ(rig.term.cell(101, 32).bg, -1);
+    EXPECT_EQ(rig.term.rowText(1), std::string(120, ' '));
+    EXPECT_EQ(rig.term.rowText(40), std::string(120, ' '));
+    EXPECT_EQ(rig.term.cursor().col, 22);  // 0-based
+    EXPECT_EQ(rig.term.cursor().row, 10);
+    EXPECT_EQ(rig.renderer.placement().colOffset, 20);
+    EXPECT_EQ(rig.renderer.placement().rowOffset, 7);
+}
+
+TEST(TerminalRenderer, TwentyFourRowsPanTheScreenByOneRowWithAMarker) {
+    Rig rig;
+    rig.term.resize(80, 24);
+    const TerminalSize size{80, 24};
+    TextScreen s = patterned();
+    s.cursor().hidden = true;
+    // At first the last row is in view; the marker covers the last column of
+    // the top row in view and points up to the hidden row.
+    rig.show(s, size);
+    EXPECT_EQ(rig.renderer.placement().firstRow, 2);
+    for (int row = 2; row <= 25; ++row)
+        for (int col = 1; col <= 79; ++col) {
+            SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+            expectColour(rig.term.cell(col, row - 1), s.at(col, row).ch, s.at(col, row).attr);
+            if (::testing::Test::HasFailure()) return;
+        }
+    EXPECT_EQ(rig.term.cell(80, 1).ch, U'\u2191');
+
+    // Writing the first row (and not the last) brings it into view.
+    s.write(1, 1, "title", 0x4F);
+    rig.show(s, size);
+    EXPECT_EQ(rig.renderer.placement().lastRow, 24);
+    EXPECT_EQ(rig.term.rowText(1).substr(0, 5), "title");
+    EXPECT_EQ(rig.term.cell(80, 24).ch, U'\u2193');
+    expectColour(rig.term.cell(79, 24), s.at(79, 24).ch, s.at(79, 24).attr);
+
+    // The text cursor on the last row brings that row back.
+    s.cursor().hidden = false;
+    s.cursor().col = 10;
+    s.cursor().row = 25;
+    rig.show(s, size);
+    EXPECT_EQ(rig.renderer.placement().firstRow, 2);
+    EXPECT_EQ(rig.term.cursor().col, 9);
+    EXPECT_EQ(rig.term.cursor().row, 23);
+    expectColour(rig.term.cell(40, 24), s.at(40, 25).ch, s.at(40, 25).attr);
+    // A change in the middle keeps the view as it is.
+    s.write(30, 12, "middle", 0x1E);
+    rig.show(s, size);
+    EXPECT_EQ(rig.renderer.placement().firstRow, 2);
+    EXPECT_EQ(rig.term.cell(30, 11).ch, U'm');
+    EXPECT_EQ(rig.term.cell(35, 11).ch, U'e');
+}
+
+TEST(TerminalRenderer, WithoutUtf8TheLineDrawingSetAndAsciiStandIns) {
+    TerminalFeatures vt100;
+    vt100.utf8 = false;
+    vt100.lineDrawingPairs = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    vt100.enterLineDrawing = "\x1b(0";
+    vt100.leaveLineDrawing = "\x1b(B";
+    TerminalFeatures plain = vt100;
+    plain.lineDrawingPairs.clear();
+    plain.enterLineDrawing.clear();
+    for (const TerminalFeatures& f : {vt100, plain}) {
+        SCOPED_TRACE(f.enterLineDrawing.empty() ? "ASCII only" : "line-drawing set");
+        TerminalRenderer renderer(false, false, f);
+        TextScreen s = patterned();
+        s.write(1, 1, "\xD5\xCD\xB8 caf\x82 \x04\xB0\x18", 0x1E);
+        std::string out;
+        renderer.render(s, MousePointer{}, TerminalSize{}, out);
+        for (unsigned char c : out) ASSERT_LT(c, 0x80) << "a byte above 127 went out";
+        EmulatedTerminal term;
+        term.feed(out);
+        const std::string row = term.rowText(1);
+        if (f.enterLineDrawing.empty()) {
+            EXPECT_TRUE(row.starts_with("+-+ cafe *#^")) << row;
+        } else {  // the emulator's glyphs of the line-drawing set
+            EXPECT_TRUE(row.starts_with("\u250C\u2500\u2510 cafe \u25C6\u2592^")) << row;
+        }
+        // The set is left again: the next text is not drawn in it.
+        EXPECT_EQ(out.rfind("\x1b(0") == std::string::npos || out.rfind("\x1b(B") > out.rfind("\x1b(0"), true);
+    }
 }
 
 TEST(TerminalRenderer, InvalidateDrawsWhole) {

@@ -1,0 +1,85 @@
+// Kept apart: <term.h> defines macros (lines, columns, bell, ...) that would
+// clash with ordinary names elsewhere.
+#include "platform/term/terminal_features.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace mrl {
+namespace {
+
+std::string lowerAlnum(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+    }
+    return out;
+}
+
+const char* stringCap(const char* name) {
+    const char* v = tigetstr(const_cast<char*>(name));
+    if (v == nullptr || v == reinterpret_cast<const char*>(-1)) return nullptr;
+    return v;
+}
+
+}  // namespace
+
+bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+    const char* name = nullptr;
+    for (const char* v : {lcAll, lcCtype, lang}) {
+        if (v != nullptr && *v != '\0') {
+            name = v;
+            break;
+        }
+    }
+    if (name == nullptr) return false;
+    const std::string_view n(name);
+    const std::size_t dot = n.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view codeset = n.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    return lowerAlnum(codeset) == "utf8";
+}
+
+TerminalFeatures terminalFeaturesOf(const char* term) {
+    TerminalFeatures f;
+    if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
+        f = TerminalFeatures{};
+        f.cursorAddressing = false;
+        f.alternateScreen = f.hideableCursor = f.cursorShapes = f.mouseReports = f.keyboardExtensions = false;
+        return f;
+    }
+    int status = 0;
+    TERMINAL* previous = cur_term;
+    if (setupterm(term, -1, &status) != OK) {
+        // Unknown to terminfo: the ANSI basics, nothing asked for beyond them.
+        set_curterm(previous);
+        f.cursorShapes = f.mouseReports = f.keyboardExtensions = false;
+        return f;
+    }
+    f.cursorAddressing = stringCap("cup") != nullptr;
+    f.alternateScreen = stringCap("smcup") != nullptr;
+    f.hideableCursor = stringCap("civis") != nullptr;
+    f.cursorShapes = stringCap("Ss") != nullptr;
+    const char* mouse = stringCap("kmous");
+    const char* f1 = stringCap("kf1");
+    f.mouseReports = mouse != nullptr;
+    f.keyboardExtensions = mouse != nullptr && f1 != nullptr && std::string_view(f1) == "\x1bOP";
+    if (const char* acsc = stringCap("acsc")) f.lineDrawingPairs = acsc;
+    if (const char* smacs = stringCap("smacs")) f.enterLineDrawing = smacs;
+    if (const char* rmacs = stringCap("rmacs")) f.leaveLineDrawing = rmacs;
+    del_curterm(set_curterm(previous));
+    return f;
+}
+
+TerminalFeatures terminalFeaturesFromEnvironment() {
+    TerminalFeatures f = terminalFeaturesOf(std::getenv("TERM"));
+    f.utf8 = localeIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    return f;
+}
+
+}  // namespace mrl

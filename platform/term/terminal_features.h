@@ -1,0 +1,39 @@
+#pragma once
+// What the terminal the program runs on can do, as its terminfo entry and
+// the locale tell: the modes are switched on only where the terminal has
+// them, and the screen is drawn in the character set the terminal takes.
+#include <string>
+
+namespace mrl {
+
+struct TerminalFeatures {
+    bool cursorAddressing = true;  // terminfo "cup": without it the screen cannot be drawn
+    bool alternateScreen = true;   // "smcup"
+    bool hideableCursor = true;    // "civis"
+    bool cursorShapes = true;      // the "Ss" extension (DECSCUSR)
+    bool mouseReports = true;      // "kmous": the terminal reports mouse buttons
+    // An xterm-family keyboard (F1 sends ESC O P, and the mouse is reported):
+    // modifyOtherKeys is asked for, and the kitty keyboard protocol is asked
+    // about.
+    bool keyboardExtensions = true;
+    // UTF-8 is drawn; otherwise the terminal's own line-drawing set and ASCII.
+    bool utf8 = true;
+    std::string lineDrawingPairs;  // "acsc": VT100 letter, then the terminal's character
+    std::string enterLineDrawing;  // "smacs"
+    std::string leaveLineDrawing;  // "rmacs"
+};
+
+// True when the locale that LC_ALL, LC_CTYPE and LANG name (the first set
+// one, in that order) has the UTF-8 character set. Unset means "C": no.
+bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+
+// The features of terminal `term` (TERM's value; null or empty when unset)
+// from its terminfo entry. A terminal terminfo does not know is taken as an
+// ANSI terminal with no extensions; "dumb" and an unset TERM cannot address
+// the cursor.
+TerminalFeatures terminalFeaturesOf(const char* term);
+
+// The features of the surroundings: TERM and the locale variables.
+TerminalFeatures terminalFeaturesFromEnvironment();
+
+}  // namespace mrl
