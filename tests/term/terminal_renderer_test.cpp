@@ -269,31 +269,38 @@ TEST(TerminalRenderer, TooSmallTextWrapsAtWordsAndBreaksOnlyLongerWords) {
 }
 
 TEST(TerminalRenderer, LargerWindowShowsTheScreenCentred) {
-    Rig rig;
-    rig.term.resize(120, 40);
-    rig.term.feed("\x1b[5;110Hstray");
-    TextScreen s = patterned();
-    s.cursor() = CursorState{};
-    s.cursor().col = 3;
-    s.cursor().row = 4;
-    s.cursor().hidden = false;
-    rig.show(s, TerminalSize{120, 40});
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) {
-            SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
-            const Cell c = s.at(col, row);
-            expectColour(rig.term.cell(col + 20, row + 7), c.ch, c.attr);
-            if (::testing::Test::HasFailure()) return;
-        }
-    EXPECT_EQ(rig.term.cell(110, 5).ch, U' ');  // the surround is blank, in the terminal's own background
-    EXPECT_EQ(rig.term.cell(20, 8).bg, -1);
-    EXPECT_EQ(rig.term.cell(101, 32).bg, -1);
-    EXPECT_EQ(rig.term.rowText(1), std::string(120, ' '));
-    EXPECT_EQ(rig.term.rowText(40), std::string(120, ' '));
-    EXPECT_EQ(rig.term.cursor().col, 22);  // 0-based
-    EXPECT_EQ(rig.term.cursor().row, 10);
-    EXPECT_EQ(rig.renderer.placement().colOffset, 20);
-    EXPECT_EQ(rig.renderer.placement().rowOffset, 7);
+    for (const bool bce : {false, true}) {
+        SCOPED_TRACE(bce ? "background colour erase" : "no background colour erase");
+        EmulatedTerminal term;
+        TerminalRenderer renderer(false, bce);
+        term.resize(120, 40);
+        term.feed("\x1b[5;110Hstray");
+        TextScreen s = patterned();
+        s.fill(1, 10, 80, 12, ' ', 0x17);  // blank rows the erasing renderer erases
+        s.cursor() = CursorState{};
+        s.cursor().col = 3;
+        s.cursor().row = 4;
+        s.cursor().hidden = false;
+        std::string out;
+        renderer.render(s, MousePointer{}, TerminalSize{120, 40}, out);
+        term.feed(out);
+        for (int row = 1; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col) {
+                SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+                const Cell c = s.at(col, row);
+                expectColour(term.cell(col + 20, row + 7), c.ch, c.attr);
+                if (::testing::Test::HasFailure()) return;
+            }
+        EXPECT_EQ(term.cell(110, 5).ch, U' ');  // the surround is blank, in the terminal's own background
+        for (const auto& [col, row] : {std::pair{20, 8}, {101, 32}, {101, 18}, {1, 1}, {120, 40}})
+            EXPECT_EQ(term.cell(col, row).bg, -1) << col << "," << row;
+        EXPECT_EQ(term.rowText(1), std::string(120, ' '));
+        EXPECT_EQ(term.rowText(40), std::string(120, ' '));
+        EXPECT_EQ(term.cursor().col, 22);  // 0-based
+        EXPECT_EQ(term.cursor().row, 10);
+        EXPECT_EQ(renderer.placement().colOffset, 20);
+        EXPECT_EQ(renderer.placement().rowOffset, 7);
+    }
 }
 
 TEST(TerminalRenderer, TwentyFourRowsPanTheScreenByOneRowWithAMarker) {
