@@ -17,6 +17,8 @@ struct TerminalSize {
     int rows = 25;
     int pixelWidth = 0;   // 0: unknown
     int pixelHeight = 0;  // 0: unknown
+    // The largest picture the terminal shows; 0: no limit known.
+    int maxPictureWidth = 0, maxPictureHeight = 0;
 };
 
 class TerminalPictures {

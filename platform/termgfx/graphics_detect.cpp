@@ -19,9 +19,10 @@ constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x
 constexpr std::string_view kDa1Request = "\x1b[c";
 // The text area's size in pixels (answer CSI 4 ; height ; width t) and one
 // cell's (CSI 6 ; height ; width t), for terminals whose TIOCGWINSZ has none.
-constexpr std::string_view kPixelRequest = "\x1b[14t\x1b[16t";
-constexpr std::string_view kQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[c";
-constexpr std::string_view kPixelQuery = "\x1b[14t\x1b[16t\x1b[c";
+// Then the largest sixel image (CSI ? 2 ; 0 ; width ; height S).
+constexpr std::string_view kPixelRequest = "\x1b[14t\x1b[16t\x1b[?2;1S";
+constexpr std::string_view kQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[?2;1S\x1b[c";
+constexpr std::string_view kPixelQuery = "\x1b[14t\x1b[16t\x1b[?2;1S\x1b[c";
 // A terminal that keeps talking is cut off here.
 constexpr std::size_t kReplyLimit = 4096;
 
@@ -119,6 +120,24 @@ std::optional<CellPixels> cellPixelsFromReply(std::string_view reply, int cols, 
     if (const auto cell = windowReport(reply, '6')) return CellPixels{cell->second, cell->first};
     if (const auto area = windowReport(reply, '4'); area && cols > 0 && rows > 0 && area->second >= cols && area->first >= rows)
         return CellPixels{area->second / cols, area->first / rows};
+    return std::nullopt;
+}
+
+std::optional<PixelSize> sixelLimitFromReply(std::string_view reply) {
+    constexpr std::string_view prefix = "\x1b[?2;0;";
+    for (std::size_t at = reply.find(prefix); at != std::string_view::npos; at = reply.find(prefix, at + 1)) {
+        std::size_t i = at + prefix.size();
+        long numbers[2] = {0, 0};
+        bool ok = true;
+        for (int k = 0; k < 2 && ok; ++k) {
+            const std::size_t digits = i;
+            while (i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && numbers[k] < 100000)
+                numbers[k] = numbers[k] * 10 + (reply[i++] - '0');
+            ok = i > digits && i < reply.size() && reply[i] == (k == 0 ? ';' : 'S');
+            ++i;
+        }
+        if (ok && numbers[0] > 0 && numbers[1] > 0) return PixelSize{static_cast<int>(numbers[0]), static_cast<int>(numbers[1])};
+    }
     return std::nullopt;
 }
 

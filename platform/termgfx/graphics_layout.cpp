@@ -22,8 +22,12 @@ std::optional<PictureLayout> layoutPicture(int frameWidth, int frameHeight, cons
     if (l.cellWidth <= 0 || l.cellHeight <= 0) return std::nullopt;
     // Whole cells only, and the last row left free: the window's pixel size
     // may hold padding or part of a row.
-    const int roomWidth = std::min(size.cols * l.cellWidth, kMaxPixels);
-    const int roomHeight = std::min((size.rows - 1) * l.cellHeight, kMaxPixels);
+    int roomWidth = std::min(size.cols * l.cellWidth, kMaxPixels);
+    int roomHeight = std::min((size.rows - 1) * l.cellHeight, kMaxPixels);
+    // A terminal that drops pictures beyond a size gets none larger.
+    const int fullWidth = roomWidth, fullHeight = roomHeight;
+    if (size.maxPictureWidth > 0) roomWidth = std::min(roomWidth, size.maxPictureWidth);
+    if (size.maxPictureHeight > 0) roomHeight = std::min(roomHeight, size.maxPictureHeight);
     // The frame's width at 4:3 is the shape shown at factor 1.
     const int baseWidth = frameWidth, baseHeight = frameWidth * 3 / 4;
     const int factor = std::min(roomWidth / baseWidth, roomHeight / baseHeight);
@@ -37,7 +41,7 @@ std::optional<PictureLayout> layoutPicture(int frameWidth, int frameHeight, cons
         l.height = roomHeight;
         l.width = std::max(roomHeight * 4 / 3, 1);
     }
-    const int left = (roomWidth - l.width) / 2, top = (roomHeight - l.height) / 2;
+    const int left = (fullWidth - l.width) / 2, top = (fullHeight - l.height) / 2;
     l.col = 1 + left / l.cellWidth;
     l.row = 1 + top / l.cellHeight;
     l.offsetX = left % l.cellWidth;

@@ -21,6 +21,7 @@ constexpr std::string_view kClearScreen = "\x1b[0m\x1b[2J\x1b[H";
 // around the picture (terminals erase in the current background colour).
 constexpr std::string_view kBlackScreen = "\x1b[0;40m\x1b[2J";
 constexpr std::string_view kResetHome = "\x1b[0m\x1b[H";
+constexpr PixelSize kUntoldSixelLimit{1000, 1000};
 
 void appendMove(std::string& out, int row, int col) {
     out += "\x1b[" + std::to_string(row) + ';' + std::to_string(col) + 'H';
@@ -129,6 +130,11 @@ std::string GraphicsPresenter::show(const Framebuffer& frame, const TerminalSize
         size.pixelWidth = size.cols * cell_->width;
         size.pixelHeight = size.rows * cell_->height;
     }
+    // A sixel terminal that does not tell its largest image gets none larger
+    // than xterm's default limit: xterm drops a larger one whole.
+    const PixelSize limit = limit_.width > 0 || protocol_ != GraphicsProtocol::Sixel ? limit_ : kUntoldSixelLimit;
+    size.maxPictureWidth = limit.width;
+    size.maxPictureHeight = limit.height;
     const bool sameFrame = showing_ && samePicture(frame, last_);
     // The same pixels drawn anew (two equal charts in a row) are a screen of
     // their own: only a frame that was not touched since is the same wait.
@@ -180,6 +186,7 @@ namespace mrl {
 MakeTerminalPictures terminalPictures(GraphicsSettings settings, std::optional<GraphicsProtocol> forced) {
     return [settings = std::move(settings), forced](PicturesRequest& request) -> std::unique_ptr<TerminalPictures> {
         GraphicsProtocol protocol = GraphicsProtocol::Blocks;
+        bool asked = false;
         if (forced) {
             protocol = *forced;
         } else if (auto chosen = parseGraphicsSetting(settings.graphics)) {
@@ -187,21 +194,24 @@ MakeTerminalPictures terminalPictures(GraphicsSettings settings, std::optional<G
         } else if (!settings.insideTmux && request.canAsk) {
             request.reply = queryTerminalGraphics(request.inFd, request.outFd);
             protocol = protocolFromReply(request.reply);
+            asked = true;
         }
-        // Pictures are laid out in pixels: a terminal that keeps them from
-        // TIOCGWINSZ tells a cell's size when asked.
+        // Pictures are laid out in pixels: a terminal whose TIOCGWINSZ has
+        // none tells a cell's size when asked, and a sixel terminal the
+        // largest image it shows (a larger one it drops whole).
         std::optional<CellPixels> cell;
+        std::optional<PixelSize> sixelLimit;
         winsize ws{};
-        if (protocol != GraphicsProtocol::Blocks && request.canAsk && ::ioctl(request.outFd, TIOCGWINSZ, &ws) == 0 &&
-            (ws.ws_xpixel == 0 || ws.ws_ypixel == 0)) {
-            cell = cellPixelsFromReply(request.reply, ws.ws_col, ws.ws_row);
-            if (!cell) {
-                const std::string reply = queryTerminalPixels(request.inFd, request.outFd);
-                cell = cellPixelsFromReply(reply, ws.ws_col, ws.ws_row);
-                request.reply += reply;
-            }
+        if (protocol != GraphicsProtocol::Blocks && request.canAsk && ::ioctl(request.outFd, TIOCGWINSZ, &ws) == 0) {
+            const bool needCell = ws.ws_xpixel == 0 || ws.ws_ypixel == 0;
+            if (!asked && (needCell || protocol == GraphicsProtocol::Sixel))
+                request.reply += queryTerminalPixels(request.inFd, request.outFd);
+            if (needCell) cell = cellPixelsFromReply(request.reply, ws.ws_col, ws.ws_row);
+            if (protocol == GraphicsProtocol::Sixel) sixelLimit = sixelLimitFromReply(request.reply);
         }
-        return std::make_unique<GraphicsPresenter>(protocol, settings.snapshotDir, cell);
+        auto presenter = std::make_unique<GraphicsPresenter>(protocol, settings.snapshotDir, cell);
+        if (sixelLimit) presenter->limitPictures(*sixelLimit);
+        return presenter;
     };
 }
 

@@ -38,6 +38,13 @@ struct CellPixels {
 // area's CSI 4 ; h ; w t over cols x rows cells; nothing when neither came.
 std::optional<CellPixels> cellPixelsFromReply(std::string_view reply, int cols, int rows);
 
+struct PixelSize {
+    int width = 0, height = 0;
+};
+// The largest sixel image the terminal shows, from its answer to the sixel
+// geometry request (CSI ? 2 ; 1 S answered CSI ? 2 ; 0 ; width ; height S).
+std::optional<PixelSize> sixelLimitFromReply(std::string_view reply);
+
 // True once `reply` holds DA1's answer (ESC [ ? ... c): reading may stop.
 bool graphicsReplyComplete(std::string_view reply);
 
@@ -109,6 +116,8 @@ public:
     // when no picture is showing.
     std::string leave() override;
     [[nodiscard]] bool showing() const override { return showing_; }
+    // Pictures are never made larger than this (the terminal drops larger ones).
+    void limitPictures(PixelSize most) { limit_ = most; }
     // Snapshot numbers used so far (a failed write still uses its number).
     [[nodiscard]] int snapshotCount() const { return counter_; }
 
@@ -124,6 +133,7 @@ private:
     Framebuffer last_;
     TerminalSize lastSize_;
     std::optional<CellPixels> cell_;
+    PixelSize limit_;
     bool kittyHolds_ = false;  // kitty holds kittyImage_ as its image
     Framebuffer kittyImage_;
 };

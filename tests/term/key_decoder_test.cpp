@@ -138,6 +138,7 @@ TEST(KeyDecoder, CompleteInputGivesPcKeys) {
         {"\x1b[?62;4c" "x", {key(keys::ch('x'))}},
         {"\x1b_Gi=31;OK\x1b\\" "y", {key(keys::ch('y'))}},
         {"\x1b[4;480;640t\x1b[6;20;8t" "w", {key(keys::ch('w'))}},  // window size reports
+        {"\x1b[?2;0;1000;1000S" "v", {key(keys::ch('v'))}},         // sixel geometry report
         {"\x1b]11;rgb:0000/0000/0000\x07" "z", {key(keys::ch('z'))}},
         {"\x1b[I\x1b[99z", {}},
         // Escape followed quickly by a key: both keys.

@@ -80,7 +80,16 @@ TEST(GraphicsDetect, QueryStopsAtDa1AndLeavesTheRest) {
     FakeTerminal term("\x1b_Gi=31;OK\x1b\\\x1b[?62;4c");
     EXPECT_EQ(term.choose({}), GraphicsProtocol::Kitty);
     EXPECT_EQ(term.sent(), graphicsQuery());
-    EXPECT_EQ(graphicsQuery(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[c");
+    EXPECT_EQ(graphicsQuery(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[?2;1S\x1b[c");
+}
+
+TEST(GraphicsDetect, SixelLimitFromTheGeometryReport) {
+    const auto limit = sixelLimitFromReply("\x1b[?1;0;256S\x1b[?2;0;1000;1000S\x1b[?62;4c");
+    ASSERT_TRUE(limit.has_value());
+    EXPECT_EQ(limit->width, 1000);
+    EXPECT_EQ(limit->height, 1000);
+    for (const char* reply : {"\x1b[?62;4c", "\x1b[?2;3;0S", "\x1b[?2;0;0;10S", "\x1b[?2;0;1000", "\x1b[?2;0;;5S"})
+        EXPECT_FALSE(sixelLimitFromReply(reply).has_value()) << testing::PrintToString(std::string(reply));
 }
 
 TEST(GraphicsDetect, CellPixelsFromTheWindowReports) {

@@ -48,6 +48,21 @@ TEST(PictureLayout, FourToThreeCentredAndClearOfTheLastRow) {
     }
 }
 
+// xterm shows no sixel image beyond its largest graphic (1000x1000 unless
+// set): the picture stays within it, centred in the whole room.
+TEST(PictureLayout, AtMostTheLargestPictureTheTerminalShows) {
+    TerminalSize xterm{220, 75, 1320, 975};
+    xterm.maxPictureWidth = 1000;
+    xterm.maxPictureHeight = 1000;
+    const auto l = layoutPicture(640, 480, xterm);
+    ASSERT_TRUE(l.has_value());
+    EXPECT_EQ(*l, (PictureLayout{1 + 340 / 6, 1 + 241 / 13, 340 % 6, 241 % 13, 640, 480, 6, 13}));
+    xterm.maxPictureWidth = 500;  // smaller than the frame: reduced to fit
+    xterm.maxPictureHeight = 500;
+    EXPECT_EQ(layoutPicture(640, 480, xterm)->width, 500);
+    EXPECT_EQ(layoutPicture(640, 480, xterm)->height, 375);
+}
+
 TEST(PictureLayout, NothingWithoutTheTerminalsPixels) {
     EXPECT_FALSE(layoutPicture(640, 480, TerminalSize{80, 25}).has_value());
     EXPECT_FALSE(layoutPicture(640, 480, TerminalSize{80, 25, 40, 20}).has_value());  // under a pixel a cell

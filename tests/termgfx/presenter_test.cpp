@@ -126,6 +126,18 @@ TEST(GraphicsPresenter, CellPixelsToldByTheTerminalMakeTheLayout) {
     EXPECT_EQ(untold.present(chart, TerminalSize{80, 25}), renderGraphics(GraphicsProtocol::Sixel, chart, TerminalSize{80, 25}));
 }
 
+// A sixel terminal drops an image larger than it shows: untold, the limit is
+// xterm's default 1000x1000; told, the picture may grow to it.
+TEST(GraphicsPresenter, SixelPicturesStayWithinTheTerminalsLargest) {
+    const Framebuffer chart = test::chartLikeFrame(640, 480);
+    const TerminalSize large{220, 75, 1320, 975};
+    GraphicsPresenter untold(GraphicsProtocol::Sixel);
+    EXPECT_NE(untold.present(chart, large).find("\"1;1;640;480"), std::string::npos);
+    GraphicsPresenter told(GraphicsProtocol::Sixel);
+    told.limitPictures(PixelSize{2000, 2000});
+    EXPECT_NE(told.present(chart, large).find("\"1;1;1280;960"), std::string::npos);
+}
+
 TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
     GraphicsPresenter presenter(GraphicsProtocol::Sixel);
     EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
