@@ -84,7 +84,7 @@ TEST(ManPage, LaidOutParagraphsStayAsTheyAreOthersAreFilled) {
 TEST(ManPage, BuiltPagesAreValidRoff) {
     if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
     const testing::TempFolder tmp{"mrl-man"};
-    for (const char* name : {"mrlgraph.1", "mrl_printview.1"}) {
+    for (const char* name : {"mrlgraph.1", "mrl_printview.1", "mrlimport.1"}) {
         SCOPED_TRACE(name);
         const std::filesystem::path page = std::filesystem::path(MRL_BUILD_DIR) / "man" / "man1" / name;
         ASSERT_TRUE(std::filesystem::exists(page));
