@@ -157,6 +157,13 @@ TEST(ScoringIndex, ReplaceKeepsTheSlotUnlessToldOtherwise) {
         testing::runImport({"class", csv.string(), "--data", data, "--replace", "--slot", "4"});
     EXPECT_EQ(moved.code, 1);
     EXPECT_EQ(moved.err, "mrlimport: CLASS is the class of slot 1, not of slot 4\n");
+
+    // Another class takes slot 1 over; the first one's file stays in the folder.
+    const std::filesystem::path other = folder.file("other.csv", "Name,Lab\nCy,80\n");
+    testing::ImportRun taken = testing::runImport({"class", other.string(), "--data", data, "--slot", "1", "--replace"});
+    ASSERT_EQ(taken.code, 0) << taken.err;
+    EXPECT_EQ(testing::currentTallies(folder.root())[0].averages, (std::vector<std::pair<std::string, int>>{{"Cy", 80}}));
+    EXPECT_TRUE(std::filesystem::exists(folder.root() / "CLASS"));
 }
 
 }  // namespace
