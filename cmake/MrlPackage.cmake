@@ -6,8 +6,11 @@ set(CPACK_PACKAGE_NAME marklore)
 set(CPACK_PACKAGE_VENDOR "The Marklore developers")
 set(CPACK_PACKAGE_CONTACT "The Marklore developers <marklore@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "mrlgraph reads the grade files of the Marklore grade book and charts how many students earn each letter grade, in three reports, on a terminal and on a 9-pin printer; mrl_printview turns a captured printout into PNG or PDF pages.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "mrlgraph reads the grade files of the Marklore grade book and charts how many "
+  "students earn each letter grade, in three reports, on a terminal and on a 9-pin "
+  "printer; mrlreport writes the same reports as files, mrlimport brings class "
+  "exports in, mrl_printview turns a captured printout into PNG or PDF pages.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -37,51 +37,51 @@ bool LineEditModel::press(Command command, std::uint8_t ch) {
     firstKey_ = false;
     const int size = static_cast<int>(text_.size());
     switch (command) {
-    case Command::Left: moveTo(pos_ - 1); return true;
-    case Command::Right: moveTo(pos_ + 1); return true;
-    case Command::Home: moveTo(0); return true;
-    case Command::End: moveTo(size); return true;
-    case Command::WordLeft: {
-        // Back over the blanks before the cursor, then to the start of the word.
-        int p = std::min(pos_, size);
-        while (p > 0 && !isWordChar(text_[static_cast<std::size_t>(p - 1)])) --p;
-        while (p > 0 && isWordChar(text_[static_cast<std::size_t>(p - 1)])) --p;
-        moveTo(p);
-        return true;
-    }
-    case Command::WordRight: {
-        // Over the rest of the word, then over the blanks to the next word.
-        int p = pos_;
-        while (p < size && isWordChar(text_[static_cast<std::size_t>(p)])) ++p;
-        while (p < size && !isWordChar(text_[static_cast<std::size_t>(p)])) ++p;
-        moveTo(p);
-        return true;
-    }
-    case Command::Backspace:
-        if (pos_ > 0 && pos_ <= size) {
-            text_.erase(static_cast<std::size_t>(pos_ - 1), 1);
-            moveTo(pos_ - 1);
+        case Command::Left: moveTo(pos_ - 1); return true;
+        case Command::Right: moveTo(pos_ + 1); return true;
+        case Command::Home: moveTo(0); return true;
+        case Command::End: moveTo(size); return true;
+        case Command::WordLeft: {
+            // Back over the blanks before the cursor, then to the start of the word.
+            int p = std::min(pos_, size);
+            while (p > 0 && !isWordChar(text_[static_cast<std::size_t>(p - 1)])) --p;
+            while (p > 0 && isWordChar(text_[static_cast<std::size_t>(p - 1)])) --p;
+            moveTo(p);
+            return true;
         }
-        return true;
-    case Command::DeleteChar:
-        if (pos_ < size) text_.erase(static_cast<std::size_t>(pos_), 1);
-        moveTo(pos_);
-        return true;
-    case Command::ClearField:
-        text_.clear();
-        moveTo(0);
-        return true;
-    case Command::Restore: restart(); return true;
-    case Command::ToggleInsert: insert_ = !insert_; return true;
-    case Command::None:
-        if (ch < 32 || ch == 127) return false;
-        if (first && rules_.clearOnFirstChar) {
+        case Command::WordRight: {
+            // Over the rest of the word, then over the blanks to the next word.
+            int p = pos_;
+            while (p < size && isWordChar(text_[static_cast<std::size_t>(p)])) ++p;
+            while (p < size && !isWordChar(text_[static_cast<std::size_t>(p)])) ++p;
+            moveTo(p);
+            return true;
+        }
+        case Command::Backspace:
+            if (pos_ > 0 && pos_ <= size) {
+                text_.erase(static_cast<std::size_t>(pos_ - 1), 1);
+                moveTo(pos_ - 1);
+            }
+            return true;
+        case Command::DeleteChar:
+            if (pos_ < size) text_.erase(static_cast<std::size_t>(pos_), 1);
+            moveTo(pos_);
+            return true;
+        case Command::ClearField:
             text_.clear();
-            pos_ = 0;
-        }
-        typeChar(rules_.upperCase ? upperCase(static_cast<char>(ch)) : static_cast<char>(ch));
-        return true;
-    default: return false;
+            moveTo(0);
+            return true;
+        case Command::Restore: restart(); return true;
+        case Command::ToggleInsert: insert_ = !insert_; return true;
+        case Command::None:
+            if (ch < 32 || ch == 127) return false;
+            if (first && rules_.clearOnFirstChar) {
+                text_.clear();
+                pos_ = 0;
+            }
+            typeChar(rules_.upperCase ? upperCase(static_cast<char>(ch)) : static_cast<char>(ch));
+            return true;
+        default: return false;
     }
 }
 

@@ -12,13 +12,13 @@
 namespace mrl::tk {
 
 struct LineEditRules {
-    int maxLength = 255;            // at most this many characters (1..255)
-    bool insertAtStart = true;      // the edit starts in insert mode
-    bool upperCase = false;         // typed letters are upper-cased
-    bool clearOnFirstChar = true;   // a character typed as the first key empties the field
-    bool cursorAtEnd = true;        // the cursor starts after the last character (else on the first)
-    bool cursorPastEnd = false;     // the cursor may stand one place past the maximum length
-    bool trimOnAccept = false;      // blanks at both ends are removed when the edit is accepted
+    int maxLength = 255;           // at most this many characters (1..255)
+    bool insertAtStart = true;     // the edit starts in insert mode
+    bool upperCase = false;        // typed letters are upper-cased
+    bool clearOnFirstChar = true;  // a character typed as the first key empties the field
+    bool cursorAtEnd = true;       // the cursor starts after the last character (else on the first)
+    bool cursorPastEnd = false;    // the cursor may stand one place past the maximum length
+    bool trimOnAccept = false;     // blanks at both ends are removed when the edit is accepted
 };
 
 class LineEditModel {

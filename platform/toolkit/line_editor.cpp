@@ -15,8 +15,8 @@ constexpr std::uint8_t kInsertStart = 6, kOverwriteStart = 0, kShapeEnd = 7;
 LineEditor::LineEditor(Console& console, const Palette& palette)
     : console_(console), palette_(palette), commands_(CommandProcessor::forLineEditor()) {}
 
-Command LineEditor::edit(const Window* window, int col, int row, std::string_view prompt, int maxLength,
-                         int fieldWidth, std::string& text) {
+Command LineEditor::edit(const Window* window, int col, int row, std::string_view prompt, int maxLength, int fieldWidth,
+                         std::string& text) {
     TextScreen& screen = console_.screen();
     const int width = std::max(fieldWidth, 1);
     const bool relative = window != nullptr && settings_.windowRelative;

@@ -89,7 +89,8 @@ TEST(ManPage, BuiltPagesAreValidRoff) {
         const std::filesystem::path page = std::filesystem::path(MRL_BUILD_DIR) / "man" / "man1" / name;
         ASSERT_TRUE(std::filesystem::exists(page));
         const std::filesystem::path warnings = tmp.root() / "warnings";
-        const std::string command = "groff -man -Tutf8 -K utf8 -ww -z '" + page.string() + "' 2>'" + warnings.string() + "'";
+        const std::string command =
+            "groff -man -Tutf8 -K utf8 -ww -z '" + page.string() + "' 2>'" + warnings.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(testing::readFile(warnings), "");
     }

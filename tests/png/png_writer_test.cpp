@@ -50,7 +50,8 @@ Decoded decode(const std::vector<std::uint8_t>& bytes) {
         png_colorp colours = nullptr;
         int count = 0;
         if (png_get_PLTE(png, info, &colours, &count) != 0)
-            for (int i = 0; i < count; ++i) d.palette.push_back(PngColour{colours[i].red, colours[i].green, colours[i].blue});
+            for (int i = 0; i < count; ++i)
+                d.palette.push_back(PngColour{colours[i].red, colours[i].green, colours[i].blue});
         png_set_packing(png);
         png_read_update_info(png, info);
         d.pixels.resize(static_cast<std::size_t>(d.width) * d.height);
@@ -71,7 +72,8 @@ PngPicture picture(int width, int height, std::size_t colours) {
     for (std::size_t i = 0; i < colours; ++i)
         p.format.palette.push_back(PngColour{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7});
     for (int i = 0; i < width * height; ++i)
-        p.pixels.push_back(static_cast<std::uint8_t>(colours > 0 ? static_cast<std::size_t>(i * 7) % colours : i % 256));
+        p.pixels.push_back(
+            static_cast<std::uint8_t>(colours > 0 ? static_cast<std::size_t>(i * 7) % colours : i % 256));
     return p;
 }
 

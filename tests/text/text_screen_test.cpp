@@ -26,7 +26,8 @@ TEST(TextScreenTeletype, WritesMovesAndWrapsAsDosDoes) {
     const TeletypeCase cases[] = {
         {"plain text moves the cursor on", 1, 1, "abc", 4, 1, {{1, "abc"}}},
         {"the 80th column is written, then the cursor wraps", 78, 2, "xyz", 1, 3, {{2, std::string(77, ' ') + "xyz"}}},
-        {"the character after column 80 starts the next row", 80, 2, "pq", 2, 3, {{2, std::string(79, ' ') + "p"}, {3, "q"}}},
+        {"the character after column 80 starts the next row", 80, 2, "pq", 2, 3,
+         {{2, std::string(79, ' ') + "p"}, {3, "q"}}},
         {"a full row leaves the cursor at the next row's start", 1, 4, std::string(80, 'w'), 1, 5,
          {{4, std::string(80, 'w')}, {5, ""}}},
         {"backspace goes back a column", 5, 1, "\b\bX", 4, 1, {{1, "  X"}}},

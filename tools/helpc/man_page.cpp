@@ -13,12 +13,9 @@ namespace {
 std::string roffText(std::string_view text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\')
-            out += "\\e";
-        else if (c == '-')
-            out += "\\-";
-        else
-            appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+        if (c == '\\') out += "\\e";
+        else if (c == '-') out += "\\-";
+        else appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(c)));
     }
     return out;
 }
@@ -82,8 +79,8 @@ std::string upper(std::string_view text) {
 
 std::string renderManPage(const ManPageTitle& title, const HelpDocument& manSource, const HelpDocument* help) {
     std::string out = ".\\\" Made by mrl_helpc from the program's help source; edit that instead.\n";
-    out += ".TH " + roffQuoted(upper(title.name)) + " " + roffQuoted(title.section) + " " + roffQuoted(title.date) + " " +
-           roffQuoted(title.source) + " " + roffQuoted(title.manual) + "\n";
+    out += ".TH " + roffQuoted(upper(title.name)) + " " + roffQuoted(title.section) + " " + roffQuoted(title.date) +
+           " " + roffQuoted(title.source) + " " + roffQuoted(title.manual) + "\n";
     for (const HelpTopic& section : manSource.topics) {
         out += ".SH " + roffQuoted(upper(section.name)) + "\n";
         renderLines(section, out);
