@@ -24,6 +24,15 @@ std::string NormaliseTargetDir(std::string typed, const std::string& currentDire
     return typed;
 }
 
+std::string shellQuoted(const std::string& path) {
+    const bool plain = !path.empty() && path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                               "0123456789/._-+,:@%") == std::string::npos;
+    if (plain) return path;
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 namespace {
 
 // One installation run; every step answers whether the run goes on.
@@ -170,10 +179,25 @@ private:
         };
         int result = ctx_.dos.execute("LHARC.EXE", " X " + archive + " " + run_.archiverTarget(), output);
         run_.archiverResult = static_cast<std::int16_t>(result);
-        if (result == 0) return true;
+        // An archiver that ran but did not extract everything whole (its
+        // exit code says so) leaves the installation as incomplete as one
+        // that could not run.
+        const int returnCode = result == 0 ? ctx_.dos.childReturnCode() : 0;
+        if (result == 0 && returnCode == 0) return true;
         if (result == -1 || result == -4) ErrorBox(ctx_, "Insufficient free memory to install MRL");
         else ErrorBox(ctx_, "Unable to decompress file \"" + archive + "\"");
+        run_.failedArchive = archive;
+        notComplete(archive, result == 0 ? "did not decompress whole (LHARC.EXE exit code " +
+                                               std::to_string(returnCode) + ")."
+                                         : "was not decompressed: LHARC.EXE could not be run.");
         return false;
+    }
+
+    // Below what the archiver wrote, which tells which files it left out.
+    void notComplete(const std::string& archive, const std::string& why) {
+        clearRows(21);
+        writeAt(1, 21, "The installation of MRL is not complete.");
+        writeAt(1, 22, "The archive \"" + archive + "\" " + why);
     }
 
     bool archives() {
@@ -195,6 +219,12 @@ private:
         writeAt(1, 6, std::string("To start MRL, enter these commands:   ") + run_.targetDrive + ":");
         writeAt(39, 7, "CD " + run_.targetDir.str());
         writeAt(39, 8, "MRL");
+        // The same from a Linux shell, on as many rows as the folder needs.
+        auto host = ctx_.dos.hostPath(run_.targetPath());
+        if (!host) return;
+        const std::string line = "From a Linux shell: cd " + shellQuoted(host->string()) + " && ./mrlgraph";
+        for (std::size_t at = 0, row = 10; at < line.size() && row <= 23; at += 80, ++row)
+            writeAt(1, static_cast<int>(row), std::string_view(line).substr(at, 80));
     }
 };
 
@@ -207,7 +237,7 @@ int runInstaller(ShellContext& ctx, const std::vector<std::string>& args, Instal
     ctx.dos.changeDirectory(ctx.settings.programDirectory.str());
     Installer(ctx, run).run();
     ctx.screen().gotoXY(1, 24);
-    return 0;
+    return run.failedArchive.empty() ? 0 : 1;
 }
 
 int runInstaller(ShellContext& ctx, const std::vector<std::string>& args) {

@@ -1,7 +1,9 @@
 #pragma once
 // The installer's run: from the introduction screen to the last message, one
 // linear pass with a single loop for choosing the target. Every path ends
-// with the cursor at column 1, row 24 and exit code 0.
+// with the cursor at column 1, row 24. Exit code 0, except after an archive
+// that did not extract whole (LHARC.EXE could not run, or ended with a code
+// other than 0): the installation is not complete, and the code is 1.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,6 +32,9 @@ struct InstallerRun {
     bool erasePending = true;
     bool escaped = false;
     std::int16_t archiverResult = 0;
+    // The archive that did not extract whole, when one did not: the run then
+    // ends with the failure lines and exit code 1.
+    std::string failedArchive;
 
     [[nodiscard]] bool floppy() const { return targetDrive == 'A' || targetDrive == 'B'; }
     // Drive, colon and directory: "C:\MRL".
@@ -43,8 +48,13 @@ struct InstallerRun {
 // closing backslash is dropped unless the directory is the root.
 std::string NormaliseTargetDir(std::string typed, const std::string& currentDirectoryOfDrive);
 
+// A host path as a shell word: as it is when it holds only characters the
+// shell takes literally, otherwise in single quotes.
+std::string shellQuoted(const std::string& path);
+
 // Runs the installer with its command-line arguments (the program name not
-// included). Returns the exit code, always 0. `run` receives the final state.
+// included). Returns the exit code (0, or 1 for an incomplete installation).
+// `run` receives the final state.
 int runInstaller(ShellContext& ctx, const std::vector<std::string>& args, InstallerRun& run);
 int runInstaller(ShellContext& ctx, const std::vector<std::string>& args);
 

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         mrl::Console console(*display);
         mrl::ShellContext ctx(console, *dos, bios);
         try {
-            mrl::runInstaller(ctx, args);
+            code = mrl::runInstaller(ctx, args);
         } catch (const mrl::ProgramExit& e) {
             out = e.stdoutText;
             err = e.stderrText;

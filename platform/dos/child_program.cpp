@@ -87,7 +87,7 @@ std::vector<std::string> splitCommandTail(std::string_view tail) {
     return words;
 }
 
-int runChildProgram(const ChildRun& run, const std::function<void(std::string_view)>& output) {
+int runChildProgram(const ChildRun& run, const std::function<void(std::string_view)>& output, int* returnCode) {
     int masterFd = -1, slaveFd = -1;
     if (::openpty(&masterFd, &slaveFd, nullptr, nullptr, nullptr) != 0) return -4;
     Fd master{masterFd}, slave{slaveFd};
@@ -134,8 +134,8 @@ int runChildProgram(const ChildRun& run, const std::function<void(std::string_vi
     // Read while the child runs; once it has ended, take what is left and stop,
     // even if a grandchild still holds the terminal open.
     bool open = true;
+    int status = 0;
     for (;;) {
-        int status = 0;
         pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid || (done < 0 && errno != EINTR)) {
             if (open) drain(master.fd, output);
@@ -150,6 +150,7 @@ int runChildProgram(const ChildRun& run, const std::function<void(std::string_vi
         int ready = ::poll(&p, 1, 50);
         if (ready > 0) open = drain(master.fd, output);
     }
+    if (returnCode != nullptr) *returnCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     return 0;
 }
 

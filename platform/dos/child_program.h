@@ -16,10 +16,13 @@ struct ChildRun {
     std::vector<std::string> environment;  // "NAME=value" entries
 };
 
-// 0 when the program was started and has ended (its own exit code is not
-// looked at); -4 when there are not enough resources to start it; otherwise
-// the DOS error of the start (2 not found, 5 access denied, 11 bad format).
-int runChildProgram(const ChildRun& run, const std::function<void(std::string_view)>& output);
+// 0 when the program was started and has ended; -4 when there are not
+// enough resources to start it; otherwise the DOS error of the start (2 not
+// found, 5 access denied, 11 bad format). `returnCode`, when given, receives
+// the program's own exit code once it has ended (128 + the signal's number
+// when a signal ended it), as DOS keeps a child's return code.
+int runChildProgram(const ChildRun& run, const std::function<void(std::string_view)>& output,
+                    int* returnCode = nullptr);
 
 // The command tail split at blanks; runs of blanks give no empty arguments.
 std::vector<std::string> splitCommandTail(std::string_view tail);

@@ -88,6 +88,9 @@ public:
     // enough memory; otherwise the DOS error number of the start.
     virtual int execute(const std::string& program, const std::string& tail,
                         const std::function<void(std::string_view)>& output) = 0;
+    // The exit code of the last program that execute() started and that
+    // ended (0 before any), as DOS's "get return code of child" gives it.
+    [[nodiscard]] virtual int childReturnCode() = 0;
 
     // Conveniences built on the services above.
     bool fileExists(const std::string& path);       // attributes readable, not a directory or label

@@ -271,7 +271,8 @@ int HostDos::execute(const std::string& program, const std::string& tail,
     auto env = environment_;
     env["MRL_DRIVES"] = drives_.text();
     for (const auto& [name, value] : env) run.environment.push_back(name + "=" + value);
-    return runChildProgram(run, output);
+    childReturnCode_ = 0;
+    return runChildProgram(run, output, &childReturnCode_);
 }
 
 std::unique_ptr<Dos> makeHostDos(const HostDosOptions& options) { return std::make_unique<HostDos>(options); }

@@ -38,6 +38,7 @@ public:
 
     int execute(const std::string& program, const std::string& tail,
                 const std::function<void(std::string_view)>& output) override;
+    int childReturnCode() override { return childReturnCode_; }
 
     [[nodiscard]] const DriveMap& driveMap() const { return drives_; }
 
@@ -58,6 +59,7 @@ private:
     std::map<std::string, std::string> environment_;
     std::string programPath_;
     int version_ = 500;
+    int childReturnCode_ = 0;
 };
 
 }  // namespace mrl

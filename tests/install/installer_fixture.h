@@ -26,6 +26,8 @@ public:
     };
     std::vector<Run> runs;
     std::deque<int> results;  // start results of the archiver runs, 0 when used up
+    std::deque<int> returnCodes;  // exit codes of the archiver runs that started, 0 when used up
+    int lastReturnCode = 0;
     std::string childOutput = "Extracted:  A FILE\n";
     std::function<void(const Run&)> onRun;
     std::map<int, std::int64_t> free;  // free bytes by drive number; others: plenty
@@ -45,9 +47,15 @@ public:
             result = results.front();
             results.pop_front();
         }
+        lastReturnCode = 0;
+        if (result == 0 && !returnCodes.empty()) {
+            lastReturnCode = returnCodes.front();
+            returnCodes.pop_front();
+        }
         if (result == 0) output(childOutput);
         return result;
     }
+    int childReturnCode() override { return lastReturnCode; }
 };
 
 struct InstallerFixture {

@@ -21,6 +21,16 @@ std::vector<std::string> tails(const InstallerDos& dos) {
     return t;
 }
 
+TEST(Installer, TheHostFolderIsQuotedForTheShellWhenItNeedsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/home/ann/MRL", "/home/ann/MRL"},
+        {"/home/ann/my grades/MRL", "'/home/ann/my grades/MRL'"},
+        {"/tmp/it's/MRL", "'/tmp/it'\\''s/MRL'"},
+        {"/tmp/$(x)", "'/tmp/$(x)'"},
+    };
+    for (const auto& [path, word] : cases) EXPECT_EQ(shellQuoted(path), word) << path;
+}
+
 TEST(Installer, HardDiskInstallationIntoANewDirectory) {
     InstallerFixture f;
     f.display.keys(kOk + "d\r" + "mrl\r" + kOk + kOk + kFiveOks);
@@ -38,6 +48,7 @@ TEST(Installer, HardDiskInstallationIntoANewDirectory) {
     EXPECT_EQ(f.finalRow(6), "To start MRL, enter these commands:   D:");
     EXPECT_EQ(f.finalRow(7), std::string(38, ' ') + "CD \\MRL");
     EXPECT_EQ(f.finalRow(8), std::string(38, ' ') + "MRL");
+    EXPECT_EQ(f.finalRow(10), "From a Linux shell: cd " + (f.hd / "MRL").string() + " && ./mrlgraph");
     EXPECT_EQ(f.ctx->screen().cursor().col, 1);
     EXPECT_EQ(f.ctx->screen().cursor().row, 24);
     EXPECT_EQ(f.display.scriptLeft(), 0u);
@@ -84,6 +95,7 @@ TEST(Installer, EveryFailureEndsTheRunWithExitCodeZero) {
         std::function<void(InstallerFixture&)> setup;
         std::string expected;  // a text shown at a wait or on the final screen
         std::size_t archiverRuns;
+        int exitCode = 0;  // 1: an archive did not extract, the installation is not complete
     } cases[] = {
         {"no at the introduction", "n", {}, "Continue installation?", 0},
         {"escape at the introduction", "\x1b", {}, "Continue installation?", 0},
@@ -107,13 +119,18 @@ TEST(Installer, EveryFailureEndsTheRunWithExitCodeZero) {
         {"floppy one byte short", kOk + "a\r" + "\r" + kOk + kOk, [](auto& f) { f.dos->free[1] = 359999; },
          "Approximately 360K of free diskette space is needed.", 0},
         {"archiver out of memory (-4)", kOk + "d\r" + "mrl\r" + kOk + kOk + kOk,
-         [](auto& f) { f.dos->results = {-4}; }, "Insufficient free memory to install MRL", 1},
+         [](auto& f) { f.dos->results = {-4}; }, "Insufficient free memory to install MRL", 1, 1},
         {"archiver out of memory (-1)", kOk + "d\r" + "mrl\r" + kOk + kOk + kOk,
-         [](auto& f) { f.dos->results = {-1}; }, "Insufficient free memory to install MRL", 1},
+         [](auto& f) { f.dos->results = {-1}; }, "Insufficient free memory to install MRL", 1, 1},
         {"archiver not found (2)", kOk + "d\r" + "mrl\r" + kOk + kOk + kOk, [](auto& f) { f.dos->results = {2}; },
-         "Unable to decompress file \"MRL.LZH\"", 1},
+         "Unable to decompress file \"MRL.LZH\"", 1, 1},
         {"archiver cannot start the second (5)", kOk + "d\r" + "mrl\r" + kOk + kOk + kOk + kOk,
-         [](auto& f) { f.dos->results = {0, 5}; }, "Unable to decompress file \"MRLGRAPH.LZH\"", 2},
+         [](auto& f) { f.dos->results = {0, 5}; }, "Unable to decompress file \"MRLGRAPH.LZH\"", 2, 1},
+        {"second archive not extracted whole", kOk + "d\r" + "mrl\r" + kOk + kOk + kOk + kOk,
+         [](auto& f) { f.dos->returnCodes = {0, 4}; },
+         "The archive \"MRLGRAPH.LZH\" did not decompress whole (LHARC.EXE exit code 4).", 2, 1},
+        {"damaged fifth archive", kOk + "d\r" + "mrl\r" + kOk + kOk + "\r\r\r\r" + kOk,
+         [](auto& f) { f.dos->returnCodes = {0, 0, 0, 0, 2}; }, "Unable to decompress file \"MRLDOC.LZH\"", 5, 1},
         {"no at the first OK to continue", kOk + "d\r" + "mrl\r" + kOk + kOk + "n", {}, "OK to continue?", 1},
         {"no at the fifth OK to continue", kOk + "d\r" + "mrl\r" + kOk + kOk + "\r\r\r\rn", {}, "OK to continue?", 5},
         {"archiver gone after the diskette change", kOk + "d\r" + "mrl\r" + kOk + kOk + kOk + kOk + kOk,
@@ -139,8 +156,9 @@ TEST(Installer, EveryFailureEndsTheRunWithExitCodeZero) {
             ADD_FAILURE() << c.what << ": " << e.what();
             continue;
         }
-        EXPECT_EQ(code, 0) << c.what;
+        EXPECT_EQ(code, c.exitCode) << c.what;
         EXPECT_TRUE(f.shown(c.expected)) << c.what;
+        EXPECT_EQ(f.onFinalScreen("The installation of MRL is not complete."), c.exitCode == 1) << c.what;
         EXPECT_EQ(f.dos->runs.size(), c.archiverRuns) << c.what;
         EXPECT_FALSE(f.onFinalScreen("Successful installation of MRL.")) << c.what;
         EXPECT_EQ(f.ctx->screen().cursor().row, 24) << c.what;

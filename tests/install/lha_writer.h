@@ -3,6 +3,7 @@
 // headers, so archives can hold names that the real archiver would not
 // store ("../X", "/tmp/X").
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace mrl::testing {
 struct LhaEntry {
     std::string name;
     std::string data;
+    // The original size the header declares, when it is not the data's.
+    std::optional<std::uint32_t> declaredSize = std::nullopt;
 };
 
 // The CRC-16 that LHA keeps for each file's data (polynomial 0xA001, reflected).
@@ -34,7 +37,7 @@ inline std::string lh0Archive(const std::vector<LhaEntry>& entries) {
     for (const auto& entry : entries) {
         std::string header = "-lh0-";
         putLe(header, static_cast<std::uint32_t>(entry.data.size()), 4);
-        putLe(header, static_cast<std::uint32_t>(entry.data.size()), 4);
+        putLe(header, entry.declaredSize.value_or(static_cast<std::uint32_t>(entry.data.size())), 4);
         putLe(header, 0, 2);                                         // time 00:00:00
         putLe(header, ((1991 - 1980) << 9) | (1 << 5) | 1, 2);       // 1 January 1991
         header += static_cast<char>(0x20);                           // archive attribute

@@ -141,7 +141,7 @@ TEST(Lharc, ReplacesFilesAsDosDoesButNotReadOnlyOnes) {
     r.tmp.readOnlyFile("disk/MRL/MRL.DOC", "old guide");
     r.writeArchive("MRL.LZH", {{"MRLGRAPH.HLP", "new help"}, {"MRL.DOC", "new guide"}});
     auto result = r.run("MRL.LZH");
-    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(result.exitCode, 4) << result.output;  // not extracted whole
     EXPECT_EQ(listing(r.target), (std::set<std::string>{"MRL.DOC", "mrlgraph.hlp"}));
     EXPECT_EQ(readFile(r.target / "mrlgraph.hlp"), "new help");
     EXPECT_EQ(readFile(r.target / "MRL.DOC"), "old guide");
@@ -166,6 +166,52 @@ TEST(Lharc, WrongCommandLinesAndMissingPlaces) {
         EXPECT_EQ(result.exitCode, 3) << result.output;
     }
     EXPECT_TRUE(listing(r.target).empty());
+}
+
+TEST(Lharc, AFileThatCannotBeWrittenWholeIsLeftOutAndTheOlderOneKept) {
+    LharcRun r;
+    r.tmp.file("disk/MRL/BIG.DAT", "older");
+    r.writeArchive("MRL.LZH", {{"SMALL.TXT", "fits"}, {"BIG.DAT", std::string(20000, 'b')}, {"NEW.DAT", std::string(9000, 'n')}});
+    // A file-size limit of 8 blocks (4 KB) makes the writes fail as a full disk would.
+    auto result = runProgram("/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" X MRL.LZH 'D:\\MRL\\'", kLharc.string()}, r.dist,
+                             {"MRL_DRIVES=C=/;D=" + r.disk.string()});
+    EXPECT_EQ(result.exitCode, 4) << result.output;
+    EXPECT_EQ(listing(r.target), (std::set<std::string>{"BIG.DAT", "SMALL.TXT"})) << "no half-written file";
+    EXPECT_EQ(readFile(r.target / "BIG.DAT"), "older");
+    EXPECT_EQ(readFile(r.target / "SMALL.TXT"), "fits");
+    EXPECT_NE(result.output.find("Not written: BIG.DAT"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Not written: NEW.DAT"), std::string::npos) << result.output;
+}
+
+TEST(Lharc, AnEntryWhoseDataEndsBeforeItsSizeIsDamaged) {
+    LharcRun r;
+    r.tmp.file("disk/MRL/A.TXT", "older");
+    // Stored data of 5 bytes (its check holds) under a header that declares 50.
+    r.writeArchive("SHORT.LZH", {{"A.TXT", "short", 50}, {"B.TXT", "b"}});
+    auto result = r.run("SHORT.LZH");
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_EQ(readFile(r.target / "A.TXT"), "older");
+    EXPECT_EQ(listing(r.target), (std::set<std::string>{"A.TXT"}));
+}
+
+TEST(Lharc, AWholeExtractionIsCapped) {
+    LharcRun r;
+    const std::string part(33u << 20, 'x');  // two of them are more than 64 MB
+    r.writeArchive("HUGE.LZH", {{"ONE.DAT", part}, {"TWO.DAT", part}});
+    auto result = r.run("HUGE.LZH");
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_EQ(listing(r.target), (std::set<std::string>{"ONE.DAT"}));
+    EXPECT_NE(result.output.find("more than 64 MB in all"), std::string::npos) << result.output;
+}
+
+TEST(Lharc, ControlBytesOfNamesAreShownAsEscapes) {
+    LharcRun r;
+    r.writeArchive("ODD.LZH", {{"A\x1b]2;owned\x07.TXT", "a"}, {"../\x1b[2J", "b"}});
+    auto result = r.run("ODD.LZH");
+    EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no escape sequence reaches the terminal";
+    EXPECT_EQ(result.output.find('\x07'), std::string::npos);
+    EXPECT_NE(result.output.find("A\\x1B]2;owned\\x07.TXT"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\\x1B[2J"), std::string::npos) << result.output;
 }
 
 }  // namespace

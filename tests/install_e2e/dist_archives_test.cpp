@@ -48,8 +48,11 @@ TEST(DistributionArchives, AnIndependentLhaToolExtractsThemAll) {
         EXPECT_FALSE(files.empty());
         for (const auto& name : names) EXPECT_TRUE(files.count(name)) << name;
         if (archive == "MRLGRAPH.LZH") {
+            // The program goes in as built, stripped of symbols and debug information.
             const fs::path bin = MRL_BIN_DIR;
-            EXPECT_EQ(readFile(files.at("MRLGRAPH")), readFile(bin / "mrlgraph"));
+            const fs::path stripped = tmp.root() / "mrlgraph.stripped";
+            ASSERT_EQ(std::system(("strip --strip-all -o '" + stripped.string() + "' '" + (bin / "mrlgraph").string() + "'").c_str()), 0);
+            EXPECT_EQ(readFile(files.at("MRLGRAPH")), readFile(stripped));
             EXPECT_EQ(readFile(files.at("MRLGRAPH.HLP")), readFile(bin / "MRLGRAPH.HLP"));
         }
     }

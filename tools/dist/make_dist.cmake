@@ -41,9 +41,20 @@ function(pack archive)
   endif()
 endfunction()
 
+# A program as it is shipped: without symbols and debug information.
+function(strip_program file)
+  if(STRIP)
+    execute_process(COMMAND ${STRIP} --strip-all ${file} RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "dist: strip failed on ${file}")
+    endif()
+  endif()
+endfunction()
+
 foreach(program install LHARC.EXE)
   require(${BIN_DIR}/${program})
   file(COPY ${BIN_DIR}/${program} DESTINATION ${DIST_DIR})
+  strip_program(${DIST_DIR}/${program})
 endforeach()
 
 # The demo data, when it has been made, goes with the read-me, in a folder
@@ -55,6 +66,7 @@ if(IS_DIRECTORY ${DEMO_DIR})
   stage(MRL.LZH DEMO ${demo_files})
 endif()
 stage(MRLGRAPH.LZH . ${BIN_DIR}/mrlgraph ${BIN_DIR}/MRLGRAPH.HLP ${BIN_DIR}/EGAVGA.BGI ${BIN_DIR}/CGA.BGI)
+strip_program(${STAGE_DIR}/MRLGRAPH.LZH/mrlgraph)
 stage(MRLINFO.LZH . ${TEXT_DIR}/MRLINFO.TXT)
 stage(MRL2DIFF.LZH . ${TEXT_DIR}/WHATSNEW.TXT)
 stage(MRLDOC.LZH . ${TEXT_DIR}/MRL.DOC)

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -41,45 +43,83 @@ bool isReadOnlyFile(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-// The largest file an archive of the suite may hold; a bigger entry is refused
-// rather than read into memory.
-constexpr std::size_t kMaxEntrySize = std::size_t{256} << 20;
-
 // Reads the whole data of an entry, so that nothing is written for an entry
-// whose data fails its check (a warning from the reader is the CRC).
-bool readEntryData(archive* reader, std::string& data, std::string& problem) {
+// whose data fails its check (a warning from the reader is the CRC) or ends
+// before the size its header declares. `budget` is what the extraction may
+// still take in all; an entry beyond it is refused before it is kept.
+bool readEntryData(archive* reader, archive_entry* entry, std::string& data, std::size_t budget, std::string& problem) {
+    if (archive_entry_size_is_set(entry) && static_cast<std::uint64_t>(archive_entry_size(entry)) > budget) {
+        problem = "more than " + std::to_string(kMaxExtractedBytes >> 20) + " MB in all";
+        return false;
+    }
     const void* block = nullptr;
     std::size_t size = 0;
     la_int64_t offset = 0;
     for (;;) {
         int r = archive_read_data_block(reader, &block, &size, &offset);
-        if (r == ARCHIVE_EOF) return true;
+        if (r == ARCHIVE_EOF) break;
         if (r != ARCHIVE_OK) {
             problem = errorText(reader);
             return false;
         }
-        auto end = static_cast<std::size_t>(offset) + size;
-        if (offset < 0 || end > kMaxEntrySize) {
-            problem = "file too large";
+        if (offset < 0 || static_cast<std::uint64_t>(offset) + size > budget) {
+            problem = "more than " + std::to_string(kMaxExtractedBytes >> 20) + " MB in all";
             return false;
         }
+        auto end = static_cast<std::size_t>(offset) + size;
         if (data.size() < end) data.resize(end);
         if (size > 0) std::memcpy(data.data() + offset, block, size);
     }
-}
-
-// Writes a checked entry; false with the writer's reason when it cannot.
-bool writeEntry(archive* writer, archive_entry* entry, const std::string& data, std::string& problem) {
-    bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
-    archive_entry_set_perm(entry, isDirectory || looksLikeProgram(data.data(), data.size()) ? 0755 : 0644);
-    archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
-    if (archive_write_header(writer, entry) < ARCHIVE_WARN ||
-        (!data.empty() && archive_write_data(writer, data.data(), data.size()) < 0) ||
-        archive_write_finish_entry(writer) < ARCHIVE_WARN) {
-        problem = errorText(writer);
+    if (archive_entry_size_is_set(entry) && static_cast<la_int64_t>(data.size()) != archive_entry_size(entry)) {
+        problem = "its data ends after " + std::to_string(data.size()) + " of " +
+                  std::to_string(archive_entry_size(entry)) + " bytes";
         return false;
     }
     return true;
+}
+
+// A temporary name in the entry's own folder, which no file of an archive has.
+std::filesystem::path temporaryName(const std::filesystem::path& relative) {
+    static int counter = 0;
+    return relative.parent_path() / ("LHARC" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".$$$");
+}
+
+// Writes a checked entry; false with the writer's reason when it cannot. A
+// file is written whole under a temporary name in its folder and then
+// renamed over its final name, so an older file of that name stays as it
+// was until the new one is complete, and a failed write leaves nothing.
+bool writeEntry(archive* writer, archive_entry* entry, const std::filesystem::path& relative, const std::string& data,
+                std::string& problem) {
+    const bool isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
+    archive_entry_set_perm(entry, isDirectory || looksLikeProgram(data.data(), data.size()) ? 0755 : 0644);
+    archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
+    const std::filesystem::path written = isDirectory ? relative : temporaryName(relative);
+    archive_entry_set_pathname(entry, written.c_str());
+    bool ok = archive_write_header(writer, entry) >= ARCHIVE_WARN;
+    if (ok && !data.empty()) ok = archive_write_data(writer, data.data(), data.size()) == static_cast<la_ssize_t>(data.size());
+    if (ok) ok = archive_write_finish_entry(writer) >= ARCHIVE_WARN;
+    if (!ok) {
+        problem = errorText(writer);
+        if (problem == "unknown error") problem = std::strerror(errno);
+    }
+    if (ok && !isDirectory && ::rename(written.c_str(), relative.c_str()) != 0) {
+        problem = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok && !isDirectory) ::unlink(written.c_str());
+    return ok;
+}
+
+// Whether a folder on the way to the entry is a symbolic link, which could
+// lead out of the target.
+bool throughLink(const std::filesystem::path& relative) {
+    std::filesystem::path folder;
+    for (const auto& part : relative.parent_path()) {
+        folder /= part;
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -107,6 +147,7 @@ ExtractResult extractArchive(const std::filesystem::path& archivePath, const std
     archive_write_disk_set_standard_lookup(writer.get());
 
     int entries = 0;
+    std::size_t taken = 0;  // data bytes of the entries so far
     for (;;) {
         archive_entry* entry = nullptr;
         int r = archive_read_next_header(reader.get(), &entry);
@@ -122,30 +163,35 @@ ExtractResult extractArchive(const std::filesystem::path& archivePath, const std
         auto names = namesInsideTarget(stored);
         auto type = archive_entry_filetype(entry);
         if (!names) {
-            say("Refused:    " + stored + " (outside the target directory)");
+            say("Refused:    " + printableName(stored) + " (outside the target directory)");
             ++result.refused;
             continue;
         }
-        std::string shown = dosName(*names);
+        std::string shown = printableName(dosName(*names));
         if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry) != nullptr) {
             say("Refused:    " + shown + " (not a plain file)");
             ++result.refused;
             continue;
         }
         auto relative = hostRelativePath(target, *names);
+        if (throughLink(relative)) {
+            say("Refused:    " + shown + " (a link on the way)");
+            ++result.refused;
+            continue;
+        }
         if (type == AE_IFREG && isReadOnlyFile(target / relative)) {
             say("Not written: " + shown + " (read-only file)");
             ++result.failed;
             continue;
         }
-        archive_entry_set_pathname(entry, relative.c_str());
         std::string data, problem;
-        if (type == AE_IFREG && !readEntryData(reader.get(), data, problem)) {
+        if (type == AE_IFREG && !readEntryData(reader.get(), entry, data, kMaxExtractedBytes - taken, problem)) {
             say("Damaged:    " + shown + " (" + problem + ")");
             result.damaged = true;
             break;
         }
-        if (writeEntry(writer.get(), entry, data, problem)) {
+        taken += data.size();
+        if (writeEntry(writer.get(), entry, relative, data, problem)) {
             say("Extracted:  " + shown);
             ++result.extracted;
         } else {

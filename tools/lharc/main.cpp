@@ -1,8 +1,18 @@
 // LHARC.EXE X archive target: extracts an LHA archive into a DOS directory.
-// Exit codes: 0 everything extracted; 1 some entries refused or not written;
-// 2 not an archive, or a damaged one; 3 wrong command line, archive or
-// target not found.
+// Exit codes:
+//   0  everything extracted;
+//   1  some entries refused (outside the target, links, devices), the rest extracted;
+//   2  not an archive, a damaged one (an entry that fails its check or ends
+//      early is not written, and the extraction stops there), or one that
+//      holds more than 64 MB;
+//   3  wrong command line, archive or target not found;
+//   4  the extraction failed: a file could not be written whole (no room, a
+//      write error, a read-only file of its name); nothing half-written is
+//      left and an older file of its name is kept.
+// Any other code than 0 means the archive did not extract whole.
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <string>
@@ -36,6 +46,9 @@ int main(int argc, char** argv) {
         writeOut("Usage: LHARC X archive target-directory\n");
         return 3;
     }
+    // A file-size limit is a write error like a full disk, not the end of
+    // the program half-way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string archiveName = argv[2], targetName = argv[3];
     auto dos = mrl::makeHostDos();
     auto archive = dos->hostPath(archiveName);
@@ -53,5 +66,6 @@ int main(int argc, char** argv) {
     writeOut(std::to_string(result.extracted) + " extracted, " + std::to_string(result.refused) + " refused, " +
           std::to_string(result.failed) + " not written.\n");
     if (result.damaged) return 2;
-    return result.refused > 0 || result.failed > 0 ? 1 : 0;
+    if (result.failed > 0) return 4;
+    return result.refused > 0 ? 1 : 0;
 }
