@@ -168,6 +168,16 @@ TEST(Lharc, WrongCommandLinesAndMissingPlaces) {
     EXPECT_TRUE(listing(r.target).empty());
 }
 
+TEST(Lharc, ATargetWithBlanksIsTheRestOfTheCommandLine) {
+    LharcRun r;
+    r.tmp.dir("disk/MY MRL");
+    r.writeArchive("MRL.LZH", {{"A.TXT", "a"}});
+    // As the installer's command tail " X MRL.LZH D:\MY MRL\" comes split at blanks.
+    auto result = runProgram(kLharc, {"X", "MRL.LZH", "D:\\MY", "MRL\\"}, r.dist, {"MRL_DRIVES=C=/;D=" + r.disk.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(readFile(r.disk / "MY MRL" / "A.TXT"), "a");
+}
+
 TEST(Lharc, AFileThatCannotBeWrittenWholeIsLeftOutAndTheOlderOneKept) {
     LharcRun r;
     r.tmp.file("disk/MRL/BIG.DAT", "older");

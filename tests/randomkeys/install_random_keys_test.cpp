@@ -65,7 +65,7 @@ TEST_P(InstallRandomKeys, EveryRunEndsThroughItsExitAndWritesOnlyInItsTargetAndS
 
     // Yes to the questions, and targets on each drive, come more often.
     RandomTerminal terminal(GetParam() + 2000, {"Y", "\r", "y", "D", "A", "C", "\\MRL\r", "MRL\r", "\\DIST\r"});
-    std::size_t left = kSessionEvents, runs = 0, events = 0, installed = 0;
+    std::size_t left = kSessionEvents, runs = 0, events = 0, installed = 0, incompleteRuns = 0;
     while (left > 0) {
         const TreeSnapshot before = snapshotTree(tmp.root());
         auto dos = makeHostDos(options);
@@ -80,7 +80,12 @@ TEST_P(InstallRandomKeys, EveryRunEndsThroughItsExitAndWritesOnlyInItsTargetAndS
             ADD_FAILURE() << where << ": " << ending.text << "\nlast screen:\n" << display.lastScreen();
             return;
         }
-        EXPECT_EQ(ending.describe(), "normal end 0") << where << ": " << ending.text;
+        // Exit code 1 is the end of an installation whose archive did not
+        // extract whole, and says so on its last screen.
+        const bool incomplete = finalScreenShows(ctx, "The installation of MRL is not complete.");
+        EXPECT_EQ(ending.describe(), incomplete ? "normal end 1" : "normal end 0")
+            << where << ": " << ending.text << "\nlast screen:\n" << display.lastScreen();
+        incompleteRuns += incomplete ? 1 : 0;
         const auto target = dos->hostPath(run.targetPath());
         for (const auto& changed : changedPaths(before, snapshotTree(tmp.root()))) {
             const fs::path path = tmp.root() / changed;
@@ -93,7 +98,8 @@ TEST_P(InstallRandomKeys, EveryRunEndsThroughItsExitAndWritesOnlyInItsTargetAndS
         left -= std::max<std::size_t>(std::min(left, display.randomEventsRead()), 1);
     }
     std::cout << "install seed " << GetParam() << ": " << runs << " runs, " << events << " events, " << installed
-              << " complete installations; endings: normal end 0 x" << runs << "\n";
+              << " complete installations; endings: normal end 0 x" << runs - incompleteRuns << ", normal end 1 x"
+              << incompleteRuns << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InstallRandomKeys, ::testing::Range<std::uint32_t>(1, 13));

@@ -42,14 +42,17 @@ bool isFile(const std::filesystem::path& p) {
 
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
-    if (argc != 4 || (command != "X" && command != "x")) {
+    if (argc < 4 || (command != "X" && command != "x")) {
         writeOut("Usage: LHARC X archive target-directory\n");
         return 3;
     }
     // A file-size limit is a write error like a full disk, not the end of
     // the program half-way through a file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The command tail comes split at blanks: a target folder with blanks in
+    // its name is the rest of the line.
     std::string archiveName = argv[2], targetName = argv[3];
+    for (int i = 4; i < argc; ++i) targetName += std::string(" ") + argv[i];
     auto dos = mrl::makeHostDos();
     auto archive = dos->hostPath(archiveName);
     if (!archive || !isFile(*archive)) {
