@@ -1,4 +1,4 @@
-// showchart [VGA|EGA|CGA] [--no-wait]: shows a sample chart on this terminal
+// showchart [VGA|EGA|CGA] [--no-wait] [--size COLSxROWS[:WIDTHxHEIGHT]]: shows the demo data's first chart on this terminal
 // with the picture protocol the terminal offers (or MRL_GRAPHICS), waits for a
 // key, and goes back to the text screen. MRL_SNAPSHOT_DIR also saves the PNG.
 #include <sys/ioctl.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "platform/termgfx/graphics_output.h"
@@ -38,11 +39,18 @@ const char* protocolName(mrl::GraphicsProtocol p) {
 int main(int argc, char** argv) {
     std::string adapter = "VGA";
     bool wait = true;
+    std::optional<mrl::TerminalSize> given;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-wait") == 0)
+        mrl::TerminalSize s;
+        if (std::strcmp(argv[i], "--no-wait") == 0) {
             wait = false;
-        else
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d:%dx%d", &s.cols, &s.rows, &s.pixelWidth, &s.pixelHeight) >= 2) {
+            given = s;  // COLSxROWS or COLSxROWS:WIDTHxHEIGHT (pixels), for measuring without a terminal
+            ++i;
+        } else {
             adapter = argv[i];
+        }
     }
     try {
         const mrl::Framebuffer frame = mrl::drawSampleChart(adapter);
@@ -57,7 +65,9 @@ int main(int argc, char** argv) {
         const mrl::GraphicsProtocol protocol = mrl::chooseGraphicsProtocol(settings, STDIN_FILENO, STDOUT_FILENO);
         mrl::TerminalSize size;
         winsize ws{};
-        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
+        if (given) {
+            size = *given;
+        } else if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
             size = {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
         }
         mrl::GraphicsPresenter presenter(protocol, settings.snapshotDir);
@@ -71,8 +81,8 @@ int main(int argc, char** argv) {
         writeOut(presenter.leave());
         writeOut("\x1b[?25h\x1b[?1049l");
         if (tty) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::printf("showchart: %s, %dx%d cells, %dx%d pixels\n", protocolName(protocol), size.cols, size.rows,
-                    size.pixelWidth, size.pixelHeight);
+        std::fprintf(tty ? stdout : stderr, "showchart: %s, %dx%d cells, %dx%d pixels\n", protocolName(protocol), size.cols,
+                     size.rows, size.pixelWidth, size.pixelHeight);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "showchart: %s\n", e.what());
