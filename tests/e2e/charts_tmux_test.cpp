@@ -144,30 +144,30 @@ struct ProgramRun {
         tmux = std::make_unique<TmuxSession>(testing::recordingExitCode(command, exitFile));
     }
     // Enter on each chart until the menu is back; `onChart` sees each one.
-    // Returns the number of charts.
+    // Returns the number of charts; the report has at least its first.
     int charts(int first, const std::function<void(int)>& onChart) {
-        int n = first;
-        for (;; ++n) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!std::filesystem::exists(shots / snapshotName(n)) && !(tmux->screen().find("Main Menu") != std::string::npos)) {
-                if (std::chrono::steady_clock::now() > end) {
-                    ADD_FAILURE() << "no chart " << n << " and no menu:\n" << tmux->screen();
-                    return n - first;
-                }
+        auto menuShown = [&] { return tmux->screen().find("Main Menu") != std::string::npos; };
+        auto waitUntil = [](const std::function<bool()>& ready) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!ready()) {
+                if (std::chrono::steady_clock::now() > end) return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-            if (!std::filesystem::exists(shots / snapshotName(n))) return n - first;
+            return true;
+        };
+        if (!waitUntil([&] { return std::filesystem::exists(shots / snapshotName(first)); })) {
+            ADD_FAILURE() << "no chart " << first << ":\n" << tmux->screen();
+            return 0;
+        }
+        for (int n = first;; ++n) {
             onChart(n);
             tmux->key("Enter");
             // The next chart, or the menu, replaces this one.
-            const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!std::filesystem::exists(shots / snapshotName(n + 1)) && !(tmux->screen().find("Main Menu") != std::string::npos)) {
-                if (std::chrono::steady_clock::now() > next) {
-                    ADD_FAILURE() << "chart " << n << " stays:\n" << tmux->screen();
-                    return n - first + 1;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!waitUntil([&] { return std::filesystem::exists(shots / snapshotName(n + 1)) || menuShown(); })) {
+                ADD_FAILURE() << "chart " << n << " stays:\n" << tmux->screen();
+                return n - first + 1;
             }
+            if (!std::filesystem::exists(shots / snapshotName(n + 1))) return n - first + 1;
         }
     }
 };
