@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::FuzzDrive::write(drive.data / datafiles::periodSummaryName(period), files[i]);
     }
     fuzz::runReport(drive, YearToDateReport);
-    fuzz::runReport(drive, GradingPeriodBreakdownReport, "n" + std::to_string(period) + "\r");
+    std::string keys = "n";  // appended to: GCC 12 -O3 misreads a prefixed short text
+    keys += std::to_string(period) + "\r";
+    fuzz::runReport(drive, GradingPeriodBreakdownReport, keys);
     return 0;
 }

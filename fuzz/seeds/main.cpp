@@ -146,14 +146,14 @@ void printStreamSeeds(Corpus& corpus) {
         mrl::PrintGraph(k, port, m);
         corpus[std::string("print_stream/cga_") + m] = std::string(port.bytes().begin(), port.bytes().end());
     }
-    corpus["print_stream/commands"] = std::string("\x1b@\x1b" "A\x08\x1b" "2\x1bK\x03\x00\xff\x81\xff\r\n\x1bL\x02\x00\x18\x18\f", 27);
+    corpus["print_stream/commands"] = std::string("\x1b@\x1b" "A\x08\x1b" "2\x1bK\x03\x00\xff\x81\xff\r\n\x1bL\x02\x00\x18\x18\f", 23);
 }
 
 // What a terminal sends: keys, function keys, Ctrl+Enter forms, mouse reports, UTF-8.
 void keyDecoderSeeds(Corpus& corpus) {
     corpus["key_decoder/keys"] = std::string("\x01" "cpy\r\x1b[A\x1b[B\x1bOP\x1b[11~\x1b[5~\x1b[1;5D\n\x1b[27;5;13~\x1b[13;5u\x7f\t");
     corpus["key_decoder/mouse"] = std::string("\x03\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<2;80;25M\x1b[<0;1;1M\x1b[<2;1;1M\x1b[<2;1;1m");
-    corpus["key_decoder/text"] = std::string("\x00" "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xe2\x95\x90\xff\xc3\x1b\xf5\x1b]0;t\x07", 28);
+    corpus["key_decoder/text"] = std::string("\x00" "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xe2\x95\x90\xff\xc3\x1b\xf5\x1b]0;t\x07", 25);
 }
 
 void lharcSeeds(Corpus& corpus) {
