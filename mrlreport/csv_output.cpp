@@ -28,8 +28,8 @@ std::string csvDocument(const ReportDocument& doc) {
         const std::string lead = report + "," + std::to_string(number) + "," +
                                  field(cp437ToUtf8(chart.input.title.view())) + "," +
                                  field(cp437ToUtf8(chart.input.subtitle.view())) + ",";
-        const std::string tail =
-            "," + std::to_string(chart.input.largest) + "," + std::to_string(chart.input.tickStep) + "\r\n";
+        std::string tail = ",";  // appended to, not prefixed: GCC 12 -O3 misreads a prefixed short text
+        tail += std::to_string(chart.input.largest) + "," + std::to_string(chart.input.tickStep) + "\r\n";
         if (chart.letterSet.empty()) out += lead + "," + tail;  // a chart without bars keeps its row
         for (std::size_t i = 0; i < chart.letterSet.size(); ++i)
             out += lead + field(cp437ToUtf8(chart.letterSet.substr(i, 1))) + "," +

@@ -1,6 +1,7 @@
 #include "mrlreport/report_run.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/program_exit.h"
 #include "base/text.h"
@@ -113,8 +114,9 @@ RunResult runReport(const RunRequest& request) {
     };
     ctx.errorBox = [&](const std::string& message) {
         if (request.kind == ReportKind::Period) {
-            CountedString<2> digits(request.period < 10 ? "0" + std::to_string(request.period)
-                                                        : std::to_string(request.period));
+            char twoDigits[16];  // snprintf: GCC 12 -O3 misreads "0" + std::to_string(...)
+            std::snprintf(twoDigits, sizeof twoDigits, "%02d", request.period);
+            const CountedString<2> digits{std::string_view(twoDigits)};
             collector.note(periodSummaryFileName(digits) + ": " + message);
         } else {
             collector.note(message);

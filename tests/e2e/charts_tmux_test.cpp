@@ -183,7 +183,8 @@ TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
     auto check = [&](int n) {
         const Picture shot = readPng(run.shots / snapshotName(n));
         ASSERT_EQ(shot.width, 640) << snapshotName(n);
-        for (const auto& [cols, rows] : {std::pair{80, 25}, std::pair{80, 24}, std::pair{200, 60}}) {
+        for (const std::pair<int, int>& size : {std::pair{80, 25}, std::pair{80, 24}, std::pair{200, 60}}) {
+            const int cols = size.first, rows = size.second;  // plain names: clang 14 cannot capture bindings
             tmux.resize(cols, rows);
             std::vector<std::string> shown;
             const bool ok = tmux.waitFor([&](const std::vector<std::string>& r) { return chartProblems(r, shot, cols).empty(); },

@@ -2,6 +2,7 @@
 
 #include "mrlimport/class_mapping.h"
 #include "mrlimport/export_kind.h"
+#include "tests/support/numbered.h"
 
 namespace mrl::import {
 namespace {
@@ -102,7 +103,7 @@ TEST(ClassMapping, FactsTheFormatCannotHoldAreRefused) {
         scores += ",1";
     }
     std::string thirtyOne = "Records,45\nName,A\n";
-    for (int i = 1; i <= 31; ++i) thirtyOne += "S" + std::to_string(i) + ",1\n";
+    for (int i = 1; i <= 31; ++i) thirtyOne += mrl::testing::numbered("S", i) + ",1\n";
     const std::vector<FactFault> cases = {
         {"Format,256\nName,A\nAnn,1\n", "\"256\" is not a format level (0 to 255, or none)"},
         {"Records,50\nName,A\nAnn,1\n", "\"50\" is not a class file size (45 or 60 records)"},

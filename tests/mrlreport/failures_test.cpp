@@ -5,6 +5,7 @@
 
 #include "tests/mrlreport/data_sets.h"
 #include "tests/mrlreport/run_mrlreport.h"
+#include "tests/support/numbered.h"
 #include "tests/support/temp_folder.h"
 
 namespace mrl {
@@ -113,7 +114,7 @@ TEST(Failures, BadDataIsOneLineNamingTheFileAndExitOne) {
          [](const std::filesystem::path& d) {
              testing::writeSimpleClasses(d, {{"CLASS1", "Math", "1", {{"Ann", 90}}}});
              df::SummaryClass big{"MATH", "1", {}};
-             for (int i = 0; i < 4001; ++i) big.students.push_back({"S" + std::to_string(i), 80});
+             for (int i = 0; i < 4001; ++i) big.students.push_back({testing::numbered("S", i), 80});
              df::writePeriodSummary(d / "YearEnd.!01", {big});
          },
          {"year"},

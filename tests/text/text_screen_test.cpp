@@ -33,7 +33,7 @@ TEST(TextScreenTeletype, WritesMovesAndWrapsAsDosDoes) {
         {"backspace goes back a column", 5, 1, "\b\bX", 4, 1, {{1, "  X"}}},
         {"backspace stops at column 1", 2, 1, "\b\b\bY", 2, 1, {{1, "Y"}}},
         {"backspace at column 1 stays", 1, 3, "\bZ", 2, 3, {{3, "Z"}}},
-        {"carriage return to column 1", 10, 1, "ab\rc", 2, 1, {{1, "c" + std::string(8, ' ') + "ab"}}},
+        {"carriage return to column 1", 10, 1, "ab\rc", 2, 1, {{1, "c        ab"}}},
         {"line feed a row down, the column kept", 3, 1, "a\nb", 5, 2, {{1, "  a"}, {2, "   b"}}},
         {"CR LF starts the next row", 7, 6, "one\r\ntwo", 4, 7, {{6, "      one"}, {7, "two"}}},
         {"a cursor off the screen is brought onto it first", 0, 99, "k", 2, 25, {{25, "k"}}},
