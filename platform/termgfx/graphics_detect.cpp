@@ -1,14 +1,10 @@
 // Finding out what pictures the terminal can show.
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
 
+#include "platform/term/terminal_query.h"
 #include "platform/termgfx/graphics_output.h"
 
 namespace mrl {
@@ -23,8 +19,6 @@ constexpr std::string_view kDa1Request = "\x1b[c";
 constexpr std::string_view kPixelRequest = "\x1b[14t\x1b[16t\x1b[?2;1S";
 constexpr std::string_view kQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[16t\x1b[?2;1S\x1b[c";
 constexpr std::string_view kPixelQuery = "\x1b[14t\x1b[16t\x1b[?2;1S\x1b[c";
-// A terminal that keeps talking is cut off here.
-constexpr std::size_t kReplyLimit = 4096;
 
 // The parameters of DA1's answer ESC [ ? p1 ; p2 ... c, if `reply` holds one.
 std::optional<std::string_view> da1Parameters(std::string_view reply) {
@@ -52,10 +46,10 @@ bool kittyAnswersOk(std::string_view reply) {
     return false;
 }
 
-// The two numbers of a window report ESC [ kind ; a ; b t, the last one in `reply`.
-std::optional<std::pair<int, int>> windowReport(std::string_view reply, char kind) {
+// The two numbers of the last answer `prefix` a ; b `final` in `reply`
+// (positive, at most five digits each).
+std::optional<std::pair<int, int>> twoNumberReport(std::string_view reply, std::string_view prefix, char final) {
     std::optional<std::pair<int, int>> found;
-    const std::string prefix = std::string("\x1b[") + kind + ';';
     for (std::size_t at = reply.find(prefix); at != std::string_view::npos; at = reply.find(prefix, at + 1)) {
         std::size_t i = at + prefix.size();
         long numbers[2] = {0, 0};
@@ -64,31 +58,20 @@ std::optional<std::pair<int, int>> windowReport(std::string_view reply, char kin
             const std::size_t digits = i;
             while (i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && numbers[k] < 100000)
                 numbers[k] = numbers[k] * 10 + (reply[i++] - '0');
-            ok = i > digits && i < reply.size() && reply[i] == (k == 0 ? ';' : 't');
+            ok = i > digits && i < reply.size() && reply[i] == (k == 0 ? ';' : final);
             ++i;
         }
-        if (ok && numbers[0] > 0 && numbers[1] > 0) found = std::pair<int, int>(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
+        if (ok && numbers[0] > 0 && numbers[1] > 0)
+            found = std::pair<int, int>(static_cast<int>(numbers[0]), static_cast<int>(numbers[1]));
     }
     return found;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 }  // namespace
 
 std::string_view graphicsQuery() { return kQuery; }
 
-bool graphicsReplyComplete(std::string_view reply) { return da1Parameters(reply).has_value(); }
+bool graphicsReplyComplete(std::string_view reply) { return da1Answered(reply); }
 
 GraphicsProtocol protocolFromReply(std::string_view reply) {
     if (kittyAnswersOk(reply)) return GraphicsProtocol::Kitty;
@@ -117,51 +100,21 @@ std::optional<GraphicsProtocol> parseGraphicsSetting(std::string_view value) {
 std::string_view pixelQuery() { return kPixelQuery; }
 
 std::optional<CellPixels> cellPixelsFromReply(std::string_view reply, int cols, int rows) {
-    if (const auto cell = windowReport(reply, '6')) return CellPixels{cell->second, cell->first};
-    if (const auto area = windowReport(reply, '4'); area && cols > 0 && rows > 0 && area->second >= cols && area->first >= rows)
+    if (const auto cell = twoNumberReport(reply, "\x1b[6;", 't')) return CellPixels{cell->second, cell->first};
+    if (const auto area = twoNumberReport(reply, "\x1b[4;", 't'); area && cols > 0 && rows > 0 && area->second >= cols && area->first >= rows)
         return CellPixels{area->second / cols, area->first / rows};
     return std::nullopt;
 }
 
 std::optional<PixelSize> sixelLimitFromReply(std::string_view reply) {
-    constexpr std::string_view prefix = "\x1b[?2;0;";
-    for (std::size_t at = reply.find(prefix); at != std::string_view::npos; at = reply.find(prefix, at + 1)) {
-        std::size_t i = at + prefix.size();
-        long numbers[2] = {0, 0};
-        bool ok = true;
-        for (int k = 0; k < 2 && ok; ++k) {
-            const std::size_t digits = i;
-            while (i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && numbers[k] < 100000)
-                numbers[k] = numbers[k] * 10 + (reply[i++] - '0');
-            ok = i > digits && i < reply.size() && reply[i] == (k == 0 ? ';' : 'S');
-            ++i;
-        }
-        if (ok && numbers[0] > 0 && numbers[1] > 0) return PixelSize{static_cast<int>(numbers[0]), static_cast<int>(numbers[1])};
-    }
+    if (const auto size = twoNumberReport(reply, "\x1b[?2;0;", 'S')) return PixelSize{size->first, size->second};
     return std::nullopt;
 }
 
 namespace {
 
 std::string askTerminal(int inFd, int outFd, std::string_view query, int timeoutMs) {
-    std::string reply;
-    if (!writeAll(outFd, query)) return reply;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!graphicsReplyComplete(reply) && reply.size() < kReplyLimit) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{inFd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || (p.revents & POLLIN) == 0) break;
-        char buffer[256];
-        const ssize_t n = ::read(inFd, buffer, sizeof buffer);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;
-        reply.append(buffer, static_cast<std::size_t>(n));
-    }
-    return reply;
+    return queryTerminal(inFd, outFd, query, graphicsReplyComplete, timeoutMs);
 }
 
 }  // namespace

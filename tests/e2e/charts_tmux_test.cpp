@@ -143,6 +143,18 @@ struct ProgramRun {
                                     testing::shellQuote(program.string()) + " 'C:\\DATA'";
         tmux = std::make_unique<TmuxSession>(testing::recordingExitCode(command, exitFile));
     }
+    // The menu's report `key` with every class of the pick list and no
+    // printing; false when a screen on the way does not come.
+    bool everyClassWithoutPrinting(const std::string& key) {
+        tmux->key(key);
+        if (!tmux->waitFor("Toggle all")) return false;
+        tmux->key("C-j");
+        tmux->key("Enter");
+        if (!tmux->waitFor("print selected")) return false;
+        tmux->key("n");
+        return true;
+    }
+
     // Enter on each chart until the menu is back; `onChart` sees each one.
     // Returns the number of charts; the report has at least its first.
     int charts(int first, const std::function<void(int)>& onChart) {
@@ -196,12 +208,7 @@ TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
     };
 
     // The current report: every class, no printing.
-    tmux.key("c");
-    ASSERT_TRUE(tmux.waitFor("Toggle all")) << tmux.screen();
-    tmux.key("C-j");
-    tmux.key("Enter");
-    ASSERT_TRUE(tmux.waitFor("print selected")) << tmux.screen();
-    tmux.key("n");
+    ASSERT_TRUE(run.everyClassWithoutPrinting("c")) << tmux.screen();
     int charts = run.charts(1, check);
     EXPECT_EQ(charts, 6);  // five classes and the overall chart
     // The breakdown of period 2.
@@ -214,12 +221,7 @@ TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
     EXPECT_GE(breakdown, 2);
     charts += breakdown;
     // The year to date: every class.
-    tmux.key("y");
-    ASSERT_TRUE(tmux.waitFor("Toggle all")) << tmux.screen();
-    tmux.key("C-j");
-    tmux.key("Enter");
-    ASSERT_TRUE(tmux.waitFor("print selected")) << tmux.screen();
-    tmux.key("n");
+    ASSERT_TRUE(run.everyClassWithoutPrinting("y")) << tmux.screen();
     const int yearToDate = run.charts(1 + charts, check);
     EXPECT_GE(yearToDate, 2);
     tmux.key("Escape");
@@ -245,12 +247,7 @@ TEST(ChartsInTmux, EqualChartsInARowEachGetASnapshot) {
     run.start();
     TmuxSession& tmux = *run.tmux;
     ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
-    tmux.key("c");
-    ASSERT_TRUE(tmux.waitFor("Toggle all")) << tmux.screen();
-    tmux.key("C-j");
-    tmux.key("Enter");
-    ASSERT_TRUE(tmux.waitFor("print selected")) << tmux.screen();
-    tmux.key("n");
+    ASSERT_TRUE(run.everyClassWithoutPrinting("c")) << tmux.screen();
     EXPECT_EQ(run.charts(1, [](int) {}), 3);
     auto bytes = [&](int n) {
         std::ifstream in(run.shots / snapshotName(n), std::ios::binary);
