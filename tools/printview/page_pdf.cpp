@@ -28,8 +28,13 @@ struct PdfPages::Doc {
         else HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
     }
     ~Doc() {
+        // libharu 2.3 frees the parameters of a 1-bit image only once the
+        // document has been written: a document given up is written to its
+        // memory stream first.
+        if (pdf != nullptr && !saved) HPDF_SaveToStream(pdf);
         if (pdf != nullptr) HPDF_Free(pdf);
     }
+    bool saved = false;
     Doc(const Doc&) = delete;
     Doc& operator=(const Doc&) = delete;
 };
@@ -76,6 +81,7 @@ std::string PdfPages::add(const PrintedPage& page) {
 
 std::string PdfPages::save(std::FILE* out) {
     if (!doc_->error.empty()) return doc_->error;
+    doc_->saved = true;
     if (HPDF_SaveToStream(doc_->pdf) != HPDF_OK) return "cannot make the PDF";
     std::vector<HPDF_BYTE> buffer(65536);
     for (;;) {
