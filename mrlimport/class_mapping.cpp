@@ -184,6 +184,19 @@ MappedClass mapClass(const Gradebook& book, const ClassOptions& options, Changes
         file.assignments.push_back(out);
     }
 
+    // The weighted method averages the scores themselves, as percentages.
+    if (file.gradingMethod == "G") {
+        for (std::size_t i = 0; i < file.assignments.size(); ++i) {
+            const datafiles::Assignment& a = file.assignments[i];
+            if (a.maxPoints == 100 || a.categoryCode.starts_with("+") || a.description.starts_with("++")) continue;
+            changes.push_back({book.assignments[i].name.at,
+                               "the weighted method takes every score as a percentage, but " +
+                                   inQuotes(book.assignments[i].name.text) + " has a maximum of " +
+                                   std::to_string(a.maxPoints) + " (--method points counts the maxima)"});
+            break;
+        }
+    }
+
     std::map<std::string, int> rowOfName;
     for (const ImportedStudent& in : book.students) {
         datafiles::Student out;

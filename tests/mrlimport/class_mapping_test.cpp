@@ -88,6 +88,22 @@ TEST(ClassMapping, MaximaExtraCreditAndFacts) {
     EXPECT_EQ(mapped("Name,A\nAnn,1\n", {}).file.subject, "CLASS");
 }
 
+TEST(ClassMapping, WeightedScoresOutOfAnotherMaximumArePointedOut) {
+    ClassOptions options;
+    options.method = "G";
+    Changes changes;
+    mapped("Name,Lab,Test\nMax,100,50\nAnn,90,40\n", options, &changes);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].at.row, 1);
+    EXPECT_EQ(changes[0].at.column, 3);
+    EXPECT_EQ(changes[0].message, "the weighted method takes every score as a percentage, but \"Test\" has a maximum "
+                                  "of 50 (--method points counts the maxima)");
+    changes.clear();
+    options.method = "P";
+    mapped("Name,Lab,Test\nMax,100,50\nAnn,90,40\n", options, &changes);
+    EXPECT_TRUE(changes.empty());
+}
+
 struct FactFault {
     std::string csv;
     std::string message;
