@@ -34,7 +34,7 @@ BENCHMARK_CAPTURE(FirstPaint, help_index_no_bce, &testing::ProgramScreens::helpI
 BENCHMARK_CAPTURE(FirstPaint, pick_list_no_bce, &testing::ProgramScreens::pickList, false);
 
 void HighlightMove(benchmark::State& state) {
-    TerminalRenderer renderer(false, true);
+    TerminalRenderer renderer(false, state.range(0) != 0);
     std::string out;
     renderer.render(screens().menu, MousePointer{}, TerminalSize{}, out);
     bool moved = false;
@@ -48,7 +48,7 @@ void HighlightMove(benchmark::State& state) {
     }
     state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(HighlightMove);
+BENCHMARK(HighlightMove)->Arg(1)->Arg(0)->ArgName("bce");
 
 }  // namespace
 
