@@ -161,6 +161,9 @@ TEST(PrintViewProgram, AnInputItCannotReadIsOneLineAndExitOne) {
     }
     EXPECT_EQ(run(kProgram + " --paper a5 x y 2> /dev/null"), 2);
     EXPECT_EQ(run(kProgram + " --help > /dev/null"), 0);
+    const auto version = tmp.root() / "version.txt";
+    EXPECT_EQ(run(kProgram + " --version > " + version.string()), 0);
+    EXPECT_EQ(readFile(version).rfind("mrl_printview (Marklore) ", 0), 0u);
 }
 
 TEST(PrintViewProgram, UnknownBytesAreReportedOnStandardError) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mrl_version.h"
 #include "tools/printview/page_pdf.h"
 #include "tools/printview/page_png.h"
 #include "tools/printview/print_stream.h"
@@ -28,6 +29,7 @@ constexpr const char* kUsage =
     "  --pdf           one PDF, each page at its true size on the paper\n"
     "  --paper SIZE    a4 (default) or letter\n"
     "  --help          this text\n"
+    "  --version       the version\n"
     "\n"
     "PNG pages after the first go to OUTPUT-2.png, OUTPUT-3.png, ...; standard output takes\n"
     "one PNG page. Exit status: 0 pages written; 1 nothing printed, or a file that cannot be\n"
@@ -51,8 +53,9 @@ std::optional<Options> parse(const std::vector<std::string>& args, int& exitCode
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help") {
-            std::fputs(kUsage, stdout);
+        if (a == "--help" || a == "--version") {
+            if (a == "--help") std::fputs(kUsage, stdout);
+            else std::printf("mrl_printview (Marklore) %s\n", kMrlVersion);
             exitCode = 0;
             return std::nullopt;
         }
