@@ -9,14 +9,14 @@
 namespace mrl::import {
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     std::vector<std::string_view> commands;  // empty: every command
 };
 
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules = {
         {"help", false, {}},
         {"version", false, {}},
         {"data", true, {"class", "close-period", "export"}},
@@ -34,7 +34,7 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"shorten-names", false, {"class"}},
         {"transliterate", false, {"class"}},
     };
-    return specs;
+    return rules;
 }
 
 struct Parsed {
@@ -78,14 +78,14 @@ Parsed split(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        auto spec = std::find_if(optionSpecs().begin(), optionSpecs().end(),
-                                 [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == optionSpecs().end()) throw UsageError{"unknown option --" + name};
-        if (spec->takesValue && !value) {
+        auto rule = std::find_if(optionRules().begin(), optionRules().end(),
+                                 [&](const OptionRule& s) { return s.name == name; });
+        if (rule == optionRules().end()) throw UsageError{"unknown option --" + name};
+        if (rule->takesValue && !value) {
             if (i + 1 >= args.size()) throw UsageError{"--" + name + " needs a value"};
             value = args[++i];
         }
-        if (!spec->takesValue && value) throw UsageError{"--" + name + " takes no value"};
+        if (!rule->takesValue && value) throw UsageError{"--" + name + " takes no value"};
         parsed.options.emplace_back(name, value.value_or(""));
     }
     return parsed;
@@ -94,10 +94,10 @@ Parsed split(const std::vector<std::string>& args) {
 void checkOptionsFit(const Parsed& parsed, const std::string& command) {
     for (const auto& option : parsed.options) {
         const std::string& name = option.first;
-        const auto& spec = *std::find_if(optionSpecs().begin(), optionSpecs().end(),
-                                         [&](const OptionSpec& s) { return s.name == name; });
-        if (!spec.commands.empty() &&
-            std::find(spec.commands.begin(), spec.commands.end(), command) == spec.commands.end())
+        const auto& rule = *std::find_if(optionRules().begin(), optionRules().end(),
+                                         [&](const OptionRule& s) { return s.name == name; });
+        if (!rule.commands.empty() &&
+            std::find(rule.commands.begin(), rule.commands.end(), command) == rule.commands.end())
             throw UsageError{"--" + name + " does not go with " + command};
     }
 }
