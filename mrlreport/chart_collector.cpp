@@ -57,6 +57,11 @@ void ChartCollector::showNotice(std::string_view text) {
     if (draws()) ShowGraphicsNotice(graphContext_, text);
 }
 
+void ChartCollector::classFileUnreadable(const CountedString<20>& fileName) {
+    notes_.push_back("\"" + fileName.str() + "\" cannot be read as a class grading file (" +
+                     whyUnreadable(fileName.str()) + "); charted without students");
+}
+
 void ChartCollector::countedStudent(const CountedStudent& student) { pending_.push_back(student); }
 
 void ChartCollector::endsWithoutCharts(std::string_view why) {

@@ -60,11 +60,16 @@ public:
     void countedStudent(const CountedStudent& student) override;
     void overallChartFollows() override { overallNext_ = true; }
     void passedOver(std::string_view what) override { notes_.emplace_back(what); }
+    void classFileUnreadable(const CountedString<20>& fileName) override;
     // Throws ReportEndedEarly (with the error box's last message when `why` is empty).
     void endsWithoutCharts(std::string_view why) override;
 
     // The error box's messages go here too (one note each).
     void note(std::string text) { notes_.push_back(std::move(text)); }
+    // Tells why a class file cannot be read ("not found", its size).
+    std::function<std::string(const std::string& fileName)> whyUnreadable = [](const std::string&) {
+        return std::string("cannot be read");
+    };
 
     [[nodiscard]] const std::vector<CollectedChart>& charts() const { return charts_; }
     [[nodiscard]] std::vector<CollectedChart>& charts() { return charts_; }

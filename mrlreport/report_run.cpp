@@ -96,6 +96,14 @@ RunResult runReport(const RunRequest& request) {
     ChartCollector collector(shell, [&classData] { return classData.scale.letterSet.str(); }, request.collect);
     ReportContext ctx(shell, classData, state, chart, collector);
     ctx.observer = &collector;
+    collector.whyUnreadable = [&dos](const std::string& fileName) {
+        std::error_code ec;
+        const auto host = dos->hostPath(fileName);
+        if (!host || !std::filesystem::is_regular_file(*host, ec)) return std::string("not found");
+        const auto size = std::filesystem::file_size(*host, ec);
+        std::string problem = ec ? std::string() : classFileProblem(size);
+        return problem.empty() ? std::string("it does not open") : problem;
+    };
 
     ctx.setUp = [&](std::string_view, bool skipClassSelection) {
         if (!LoadScoringIndex(*dos, classData, shell.settings.dataDirectory)) {

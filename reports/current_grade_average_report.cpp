@@ -16,10 +16,6 @@ std::string unreadableClassTitle(const CountedString<20>& fileName) {
     return "File:  " + fileName.str() + "  (cannot be read)";
 }
 
-std::string unreadableClassMessage(const CountedString<20>& fileName) {
-    return "\"" + fileName.str() + "\" cannot be read as a class grading file; charted without students";
-}
-
 }  // namespace
 
 void CurrentGradeAverageReport(ReportContext& ctx) {
@@ -37,7 +33,7 @@ void CurrentGradeAverageReport(ReportContext& ctx) {
         data.students = StudentTable{};
         const ClassSlot& classSlot = data.slots[static_cast<std::size_t>(slot)];
         bool read = LoadClassAverages(ctx.shell.dos, data, slot);
-        if (!read) ctx.observe().passedOver(unreadableClassMessage(classSlot.fileName));
+        if (!read) ctx.observe().classFileUnreadable(classSlot.fileName);
         LetterTally tally;
         for (int s = 0; s < data.students.studentCount; ++s) {
             const auto i = static_cast<std::size_t>(s);

@@ -23,7 +23,9 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
     reading.setPeriod(period);
 
     OpenPeriodSummary(ctx.shell.dos, reading);
-    if (reading.readingDone) {
+    const bool opened = !reading.readingDone;
+    const std::string fileName = periodSummaryFileName(reading.periodText);
+    if (!opened) {
         ShowReportError(ctx, "Grading Period Summary file not found");
         ctx.observe().endsWithoutCharts("");
     }
@@ -50,7 +52,7 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
         int p = firstClass ? 0 : LetterPositionOfScore(ctx.classData.scale, record.periodGrade);
         if (p > 0) chart.counts[p] = static_cast<std::int16_t>(chart.counts[p] + 1);
         if (firstClass)
-            ctx.observe().passedOver("a student record before the first class-start record belongs to no class");
+            ctx.observe().passedOver(fileName + ": a student record before the first class-start record belongs to no class");
         else
             ctx.observe().countedStudent(CountedStudent{CountedString<24>(record.studentName.view()), record.periodGrade,
                                                         Real6::fromInt(record.periodGrade), p, {}});
@@ -60,8 +62,10 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
     chart.largest = chart.counts.largest();
     if (chart.largest > 0)
         ctx.charts.drawChart(chart);
+    else if (firstClass && opened)
+        ctx.observe().passedOver(fileName + ": no class-start record: there is no class to chart");
     else if (!firstClass)
-        ctx.observe().passedOver("the file's last class (" + chart.title.str() +
+        ctx.observe().passedOver(fileName + ": the last class (" + chart.title.str() +
                                  ") has no student who earns a letter and gets no chart");
     AddTally(overall, chart.counts);
 

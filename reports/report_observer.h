@@ -36,6 +36,8 @@ public:
     virtual void overallChartFollows() {}
     // A file or record the report passes over without a word to the teacher.
     virtual void passedOver(std::string_view what) { (void)what; }
+    // A chosen class whose file cannot be read as a class grading file.
+    virtual void classFileUnreadable(const CountedString<20>& fileName) { (void)fileName; }
     // The report ends before its first chart because of its data; `why` is
     // empty when the error box has already said it.
     virtual void endsWithoutCharts(std::string_view why) { (void)why; }

@@ -112,14 +112,14 @@ TEST(Messages, WhatTheChartScreenPassesOverIsOneLineEach) {
     EXPECT_EQ(doc["charts"][1]["title"], "File:  GONE  (cannot be read)");
     EXPECT_EQ(current.errLines(),
               std::vector<std::string>{"mrlreport: " + d.string() +
-                                       ": \"GONE\" cannot be read as a class grading file; charted without students"});
+                                       ": \"GONE\" cannot be read as a class grading file (not found); charted without students"});
 
     testing::ReportRun period;
     const json p = runJson({"period", "1", "--data", d}, &period);
     ASSERT_EQ(p["charts"].size(), 2u);
     EXPECT_EQ(period.errLines(),
               std::vector<std::string>{"mrlreport: " + d.string() +
-                                       ": a student record before the first class-start record belongs to no class"});
+                                       ": YearEnd.!01: a student record before the first class-start record belongs to no class"});
 
     // Year to date: the missing class file is told of, the report goes on with the other.
     testing::ReportRun year;
@@ -140,6 +140,25 @@ TEST(Messages, APeriodFileAfterAMissingOneIsNeverReadAndThatIsSaid) {
               std::vector<std::string>{"mrlreport: " + d.string() +
                                        ": YearEnd.!04 is never read: the year-to-date report stops at the missing "
                                        "YearEnd.!03"});
+}
+
+TEST(Messages, AClassFileOfAnotherLengthAndAPeriodFileWithoutClassesAreSaid) {
+    testing::TempFolder tmp{"mrl-report-messages"};
+    const auto d = tmp.dir("data");
+    testing::writeSimpleClasses(d, {{"CLASS1", "Math", "1", {{"Ann", 95}}}});
+    datafiles::writeBytes(d / "CLASS1", datafiles::Bytes(46 * datafiles::kClassRecordSize, 0));
+    datafiles::writeBytes(d / "YearEnd.!01", {});
+    testing::ReportRun current, period;
+    EXPECT_EQ(runJson({"current", "--data", d}, &current)["charts"].size(), 2u);
+    EXPECT_EQ(current.errLines(),
+              std::vector<std::string>{"mrlreport: " + d.string() +
+                                       ": \"CLASS1\" cannot be read as a class grading file (not a class grading file: "
+                                       "5888 bytes (46 records of 128 bytes) where 45 or 60 records are read); charted "
+                                       "without students"});
+    EXPECT_EQ(runJson({"period", "1", "--data", d}, &period)["charts"].size(), 0u);
+    EXPECT_EQ(period.errLines(), std::vector<std::string>{"mrlreport: " + d.string() +
+                                                          ": YearEnd.!01: no class-start record: there is no class to "
+                                                          "chart"});
 }
 
 TEST(Messages, TheLastClassWithoutALetterGetsNoChartAndALine) {
