@@ -130,10 +130,10 @@ TEST(Dump, AnyBytesGiveADocument) {
     for (const char* name : {"Scoring.!!!", "ALGEBRA1", "YearEnd.!01"}) {
         const std::string whole = testing::readFile(d / name);
         for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{43}, std::size_t{200}, whole.size() - 1})
-            EXPECT_NO_THROW(json::parse(report::dumpBytes(name, std::string_view(whole).substr(0, size)))) << name << size;
+            EXPECT_TRUE(json::accept(report::dumpBytes(name, std::string_view(whole).substr(0, size)))) << name << size;
     }
-    EXPECT_NO_THROW(json::parse(report::dumpBytes("LPT1.PRN", "\x1b" "K\xff\xff" "abc\x1b")));
-    EXPECT_NO_THROW(json::parse(report::dumpBytes("PRINTER.MRL", "\x01")));
+    EXPECT_TRUE(json::accept(report::dumpBytes("LPT1.PRN", "\x1b" "K\xff\xff" "abc\x1b")));
+    EXPECT_TRUE(json::accept(report::dumpBytes("PRINTER.MRL", "\x01")));
 }
 
 TEST(Check, TheDemoFolderIsReadWhole) {
