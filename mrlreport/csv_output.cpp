@@ -25,15 +25,29 @@ std::string csvDocument(const ReportDocument& doc) {
     int number = 0;
     for (const CollectedChart& chart : doc.charts) {
         ++number;
-        const std::string lead = report + "," + std::to_string(number) + "," +
-                                 field(cp437ToUtf8(chart.input.title.view())) + "," +
-                                 field(cp437ToUtf8(chart.input.subtitle.view())) + ",";
-        std::string tail = ",";  // appended to, not prefixed: GCC 12 -O3 misreads a prefixed short text
-        tail += std::to_string(chart.input.largest) + "," + std::to_string(chart.input.tickStep) + "\r\n";
+        // Built by appending: GCC 12 at -O3 misreads chains of short
+        // std::string additions as overlapping copies.
+        std::string lead = report;
+        lead += ',';
+        lead += std::to_string(number);
+        lead += ',';
+        lead += field(cp437ToUtf8(chart.input.title.view()));
+        lead += ',';
+        lead += field(cp437ToUtf8(chart.input.subtitle.view()));
+        lead += ',';
+        std::string tail = ",";
+        tail += std::to_string(chart.input.largest);
+        tail += ',';
+        tail += std::to_string(chart.input.tickStep);
+        tail += "\r\n";
         if (chart.letterSet.empty()) out += lead + "," + tail;  // a chart without bars keeps its row
-        for (std::size_t i = 0; i < chart.letterSet.size(); ++i)
-            out += lead + field(cp437ToUtf8(chart.letterSet.substr(i, 1))) + "," +
-                   std::to_string(chart.input.counts[static_cast<int>(i) + 1]) + tail;
+        for (std::size_t i = 0; i < chart.letterSet.size(); ++i) {
+            out += lead;
+            out += field(cp437ToUtf8(chart.letterSet.substr(i, 1)));
+            out += ',';
+            out += std::to_string(chart.input.counts[static_cast<int>(i) + 1]);
+            out += tail;
+        }
     }
     return out;
 }

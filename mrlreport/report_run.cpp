@@ -1,7 +1,6 @@
 #include "mrlreport/report_run.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "base/program_exit.h"
 #include "base/text.h"
@@ -56,15 +55,19 @@ ClassChooser chooserFor(const std::vector<std::string>& wanted) {
 
 // The year-to-date walk stops at the first period number without a file;
 // any later file is never read, and the chart screen does not say so.
+// "YearEnd.!03" for period 3, named as the reports name it.
+std::string periodFileName(int period) {
+    PeriodReading names;
+    names.setPeriod(static_cast<std::uint8_t>(period));
+    return periodSummaryFileName(names.periodText);
+}
+
 void noteUnreadPeriodFiles(Dos& dos, const PeriodReading& reading, ChartCollector& collector) {
     const int missing = reading.periodNumber;
     if (!reading.walkFinished || missing < 1) return;
-    PeriodReading names;
-    names.setPeriod(static_cast<std::uint8_t>(missing));
-    const std::string missingName = periodSummaryFileName(names.periodText);
+    const std::string missingName = periodFileName(missing);
     for (int period = missing + 1; period <= 99; ++period) {
-        names.setPeriod(static_cast<std::uint8_t>(period));
-        const std::string name = periodSummaryFileName(names.periodText);
+        const std::string name = periodFileName(period);
         if (dos.fileExists(name))
             collector.note(name + " is never read: the year-to-date report stops at the missing " + missingName);
     }
@@ -122,10 +125,7 @@ RunResult runReport(const RunRequest& request) {
     };
     ctx.errorBox = [&](const std::string& message) {
         if (request.kind == ReportKind::Period) {
-            char twoDigits[16];  // snprintf: GCC 12 -O3 misreads "0" + std::to_string(...)
-            std::snprintf(twoDigits, sizeof twoDigits, "%02d", request.period);
-            const CountedString<2> digits{std::string_view(twoDigits)};
-            collector.note(periodSummaryFileName(digits) + ": " + message);
+            collector.note(periodFileName(request.period) + ": " + message);
         } else {
             collector.note(message);
         }

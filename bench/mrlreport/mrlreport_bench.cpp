@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/numbered.h"
 #include "tests/support/temp_folder.h"
 #include "tools/datafiles/data_files.h"
 
@@ -26,7 +27,7 @@ using namespace mrl;
 
 constexpr int kClasses = 15, kStudents = 45, kPeriods = 12, kYearRecords = 4000;
 
-std::string className(int c) { return "CLASS" + std::to_string(c + 1); }
+std::string className(int c) { return testing::numbered("CLASS", c + 1); }
 
 void writeLargestData(const fs::path& dir) {
     datafiles::ScoringIndex index;
@@ -37,12 +38,12 @@ void writeLargestData(const fs::path& dir) {
     for (int c = 0; c < kClasses; ++c) {
         datafiles::ClassFile cls;
         cls.recordCount = 60;
-        cls.subject = "Subject " + std::to_string(c + 1);
+        cls.subject = testing::numbered("Subject ", c + 1);
         cls.period = std::to_string(c % 9 + 1);
         for (int a = 0; a < datafiles::kAssignments; ++a)
-            cls.assignments.push_back({"A" + std::to_string(a), categories[a % 3], a % 13 == 0 ? "++extra" : "", 100});
+            cls.assignments.push_back({testing::numbered("A", a), categories[a % 3], a % 13 == 0 ? "++extra" : "", 100});
         for (int s = 0; s < kStudents; ++s) {
-            datafiles::Student student{"Student " + std::to_string(s + 1)};
+            datafiles::Student student{testing::numbered("Student ", s + 1)};
             for (int a = 0; a < datafiles::kAssignments; ++a)
                 student.scores.push_back(static_cast<std::int16_t>(40 + (s * 17 + a * 7 + c) % 61));
             cls.students.push_back(student);
@@ -55,10 +56,10 @@ void writeLargestData(const fs::path& dir) {
         const int inFile = kYearRecords / kPeriods + (p <= kYearRecords % kPeriods ? 1 : 0);
         std::vector<datafiles::SummaryClass> classes;
         for (int c = 0; c < kClasses; ++c) {
-            datafiles::SummaryClass sc{"SUBJECT " + std::to_string(c + 1), std::to_string(c % 9 + 1), {}};
+            datafiles::SummaryClass sc{testing::numbered("SUBJECT ", c + 1), std::to_string(c % 9 + 1), {}};
             const int students = inFile / kClasses + (c < inFile % kClasses ? 1 : 0);
             for (int s = 0; s < students; ++s)
-                sc.students.push_back({"Student " + std::to_string(s + 1), static_cast<std::int16_t>(50 + (s * 13 + p * 5 + c) % 51)});
+                sc.students.push_back({testing::numbered("Student ", s + 1), static_cast<std::int16_t>(50 + (s * 13 + p * 5 + c) % 51)});
             classes.push_back(sc);
         }
         datafiles::writePeriodSummary(dir / datafiles::periodSummaryName(p), classes);
