@@ -45,7 +45,7 @@ public:
         std::string why = outcome == WriteOutcome::TimedOut ? "took nothing of the printout for " + durationText(patience_)
                                                             : "did not take the whole printout";
         Ending ending = finishJob();
-        report_ = headline(why + "; " + ending.text());
+        report_ = failureText(why + "; " + ending.text());
         return lpterr::DeviceWriteFault;
     }
 
@@ -54,7 +54,7 @@ public:
         if (pid_ <= 0) return 0;
         Ending ending = finishJob();
         if (ending.ok()) return 0;
-        report_ = headline(ending.text());
+        report_ = failureText(ending.text());
         return lpterr::DeviceWriteFault;
     }
 
@@ -74,15 +74,17 @@ private:
         }
     };
 
-    std::string headline(const std::string& what) const {
+    // The line that names the command and what became of it, then what it said.
+    std::string failureText(const std::string& what) const {
         std::string text = "Printer command \"" + command_ + "\": " + what + ".";
-        std::string said = output_text();
+        std::string said = outputText();
         if (!said.empty()) text += " Its output:\n" + said;
         if (text.back() != '\n') text += '\n';
         return text;
     }
 
-    std::string output_text() const {
+    // The kept output; once bytes were dropped, from the first whole line on.
+    std::string outputText() const {
         if (!outputCut_) return said_;
         auto line = said_.find('\n');
         return "...\n" + (line == std::string::npos ? said_ : said_.substr(line + 1));
