@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/info_request.h"
 #include "base/program_exit.h"
 #include "base/text.h"
 #include "install/installer.h"
+#include "install/usage.h"
 #include "platform/bios/host_bios.h"
 #include "platform/dos/dos.h"
 #include "platform/term/terminal_display.h"
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string shown, out, err;
     int code = 0;
+    // Answered before the terminal is opened: its modes stay as they are.
+    if (auto answer = mrl::answerInfoRequest(args, mrl::installerUsage(), mrl::installerVersion())) {
+        put(answer->stdoutText, stdout);
+        return answer->code;
+    }
     try {
         auto display = mrl::openTerminalDisplay();
         auto dos = mrl::makeHostDos();

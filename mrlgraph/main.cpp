@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/info_request.h"
 #include "base/program_exit.h"
 #include "mrlgraph/program_context.h"
+#include "mrlgraph/usage.h"
 #include "platform/bios/host_bios.h"
 #include "platform/dos/dos.h"
 #include "platform/printer/lpt_port.h"
@@ -43,7 +45,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     mrl::ProgramExit ending;
     try {
-        ending = run(args);
+        // Answered before the terminal is opened: its modes stay as they are.
+        if (auto answer = mrl::answerInfoRequest(args, mrl::mrlgraphUsage(), mrl::mrlgraphVersion()))
+            ending = *answer;
+        else
+            ending = run(args);
     } catch (const std::exception& e) {
         ending.code = 1;
         ending.stderrText = std::string("mrlgraph: ") + e.what() + "\n";
