@@ -1,5 +1,6 @@
 #include "reports/report_context.h"
 
+#include "classdata/nothing_to_read.h"
 #include "classdata/scoring_index.h"
 #include "shell/dialogs.h"
 #include "shell/report_setup.h"
@@ -12,6 +13,12 @@ bool RunReportSetup(ReportContext& ctx, std::string_view title, bool skipClassSe
         return LoadScoringIndex(ctx.shell.dos, ctx.classData, CountedString<79>(dataDirectory));
     };
     steps.selectClassFiles = [&ctx] { return ctx.selectClassFiles(); };
+    steps.whyNoScoringIndex = [&ctx](const std::string& dataDirectory) {
+        return ScoringIndexTroubleText(ctx.shell.dos, dataDirectory);
+    };
+    steps.whyNoClassFile = [&ctx](const std::string& dataDirectory) {
+        return AnyClassSlotUsed(ctx.classData) ? std::string() : NoClassFileText(dataDirectory);
+    };
     return ReportSetup(ctx.shell, title, skipClassSelection, steps);
 }
 

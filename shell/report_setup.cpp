@@ -53,7 +53,18 @@ bool ReportSetup(ShellContext& ctx, std::string_view title, bool skipClassSelect
     s.write(30, 1, "Marklore", banner);
     s.write((82 - static_cast<int>(t.size())) / 2, 2, t, banner);
 
-    if (!steps.loadScoringIndex || !steps.loadScoringIndex(ctx.settings.dataDirectory.str())) return false;
+    const std::string dataDirectory = ctx.settings.dataDirectory.str();
+    if (!steps.loadScoringIndex || !steps.loadScoringIndex(dataDirectory)) {
+        if (steps.whyNoScoringIndex) ErrorBox(ctx, steps.whyNoScoringIndex(dataDirectory));
+        return false;
+    }
+    if (!skipClassSelection && steps.whyNoClassFile) {
+        // The class list would be empty: say why instead of ending in silence.
+        if (const std::string why = steps.whyNoClassFile(dataDirectory); !why.empty()) {
+            ErrorBox(ctx, why);
+            return false;
+        }
+    }
     if (!skipClassSelection && (!steps.selectClassFiles || !steps.selectClassFiles())) return false;
 
     s.fill(1, 4, 80, 25, ' ', text);

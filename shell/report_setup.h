@@ -16,6 +16,12 @@ struct ReportSetupSteps {
     std::function<bool(const std::string& dataDirectory)> loadScoringIndex;
     // The teacher's choice of classes; false when it was abandoned.
     std::function<bool()> selectClassFiles;
+    // For the message box when the report has nothing to read: why the
+    // scoring index did not load, and (after it loaded) what to say when it
+    // names no class grading file, "" when it names one. Either may be left
+    // out: the report then ends without a message.
+    std::function<std::string(const std::string& dataDirectory)> whyNoScoringIndex;
+    std::function<std::string(const std::string& dataDirectory)> whyNoClassFile;
 };
 
 inline constexpr std::string_view kPrinterNotReady = "Printer is not ready";

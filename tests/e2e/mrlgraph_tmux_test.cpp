@@ -31,7 +31,7 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
     f.dir("DATA");
     const std::filesystem::path exitFile = f.root() / "exit-code";
     // Drive C is the folder; the data directory has no scoring index, so a
-    // report's set-up ends at once and the menu comes back.
+    // report's set-up says so and the menu comes back.
     const std::string command = "cd " + testing::shellQuote((f.root() / "START").string()) +
                                 " && env TERM=xterm-256color LC_ALL=C.UTF-8 MRL_DRIVES=C=" + testing::shellQuote(f.root().string()) +
                                 " " + testing::shellQuote(program.string()) + " 'C:\\DATA'";
@@ -75,8 +75,14 @@ TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
         << testing::joinScreen(screen);
     EXPECT_NE(screen[2].find("│display Prior period grade average graphs"), std::string::npos) << screen[2];
 
+    // Nothing to read: the report says so in a box, and a key brings the menu back.
     tmux.sendKeys("p");
-    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "MRL Graph -- Main Menu"); }, &screen))
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return contains(s, "No scoring index Scoring.!!! in C:\\DATA"); },
+                             &screen))
+        << testing::joinScreen(screen);
+    tmux.sendKeys("Space");
+    ASSERT_TRUE(tmux.waitFor([](const auto& s) { return !contains(s, "Scoring.!!!") && contains(s, "MRL Graph -- Main Menu"); },
+                             &screen))
         << testing::joinScreen(screen);
 
     tmux.sendKeys("Escape");

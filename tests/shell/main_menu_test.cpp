@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/program_exit.h"
+#include "shell/start_up_notice.h"
 #include "shell_fixture.h"
 
 namespace mrl {
@@ -168,6 +169,7 @@ TEST(MainMenu, ArrowsAndEnterPickAReport) {
 
 TEST(MainMenu, EmptyReportEntryReturnsToTheMenu) {
     Machine m;
+    m.start().reports.gradingPeriodBreakdownReport = {};
     m.display.keys("p").key(keys::Escape);
     EXPECT_EQ(run(m), 0);
     EXPECT_EQ(m.display.textWaits().size(), 2u);
@@ -249,6 +251,54 @@ TEST(MainMenu, HelpFileProblemsEndTheRunBeforeTheMenu) {
         EXPECT_EQ(s.rowText(25).find("Using Data Directory"), std::string::npos) << c.name;
         EXPECT_GE(m.display.bells(), 1) << c.name;
     }
+}
+
+TEST(StartUp, AGivenDataDirectoryThatIsNotUsedIsNamedOnceTheMenuIsUp) {
+    Machine m;
+    const std::string given = (m.tmp.root() / "NOWHERE").string();
+    m.display.key(keys::Space).key(keys::Escape);  // the box, then the menu
+    EXPECT_EQ(run(m, {given}), 0);
+    ASSERT_EQ(m.display.textWaits().size(), 2u);
+    const TextScreen& box = m.display.textWaits()[0];
+    const std::string message = UnusedDataDirectoryText({given, "no such folder"}, "C:\\START");
+    EXPECT_NE(box.rowText(12).find(message), std::string::npos) << box.rowText(12);
+    EXPECT_NE(box.rowText(11).find(" Error "), std::string::npos);
+    // Behind it the menu, its help line and the status line as always.
+    EXPECT_NE(box.rowText(1).find("MRL Graph -- Main Menu"), std::string::npos);
+    EXPECT_NE(box.rowText(25).find("Using Data Directory C:\\START"), std::string::npos);
+    EXPECT_NE(box.rowText(24).find("F1  or  Left+Right Mouse Buttons  =  Help"), std::string::npos);
+    EXPECT_EQ(m.display.bells(), 1);
+    // The second wait is the menu without the box.
+    EXPECT_EQ(m.display.textWaits()[1].rowText(12).find("no such folder"), std::string::npos);
+}
+
+TEST(StartUp, TheMessageFitsOneBoxWhateverTheNames) {
+    const std::string longGiven = "/home/ann/" + std::string(120, 'g') + "/grades-2026";
+    const std::string longUsed = "C:\\home\\ann\\" + std::string(60, 's') + "\\start";
+    struct Case {
+        std::string given, used;
+    } cases[] = {{"/x", "C:\\START"}, {longGiven, "C:\\START"}, {"/x", longUsed}, {longGiven, longUsed}};
+    for (const Case& c : cases) {
+        const std::string t = UnusedDataDirectoryText({c.given, "no such folder"}, c.used);
+        SCOPED_TRACE(t);
+        EXPECT_LE(t.size(), 77u);
+        EXPECT_TRUE(t.starts_with(c.given.substr(0, 3)));
+        EXPECT_TRUE(t.ends_with(c.used.substr(c.used.size() - 3)));
+        EXPECT_NE(t.find(": no such folder. Using "), std::string::npos);
+        if (c.given.size() + c.used.size() < 50) {
+            EXPECT_EQ(t, c.given + ": no such folder. Using " + c.used);
+        }
+    }
+}
+
+TEST(StartUp, AHostFolderNamedInUtf8ShowsInCodePage437OnTheStatusLine) {
+    Machine m;
+    m.tmp.dir("Noten-\xC3\x9C" "bersicht");
+    m.display.key(keys::Escape);
+    EXPECT_EQ(run(m, {(m.tmp.root() / "Noten-\xC3\x9C" "bersicht").string()}), 0);
+    ASSERT_EQ(m.display.textWaits().size(), 1u);
+    const std::string status = m.display.textWaits()[0].rowText(25);
+    EXPECT_NE(status.find("Using Data Directory C:\\Noten-\x9A" "bersicht"), std::string::npos) << status;
 }
 
 }  // namespace
