@@ -84,6 +84,56 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t u) {
     return it->second;
 }
 
+std::string utf8ToCp437(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07;
+        }
+        bool whole = len > 0 && i + len <= text.size();
+        for (std::size_t k = 1; whole && k < len; ++k) {
+            const auto c = static_cast<std::uint8_t>(text[i + k]);
+            whole = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!whole) {  // not UTF-8: one "?" for the byte, then go on with the next
+            out += '?';
+            ++i;
+            continue;
+        }
+        const std::optional<std::uint8_t> c = unicodeToCp437(cp);
+        out += c ? static_cast<char>(*c) : '?';
+        i += len;
+    }
+    return out;
+}
+
+std::string shortenInMiddle(std::string_view text, std::size_t width) {
+    if (text.size() <= width) return std::string(text);
+    constexpr std::string_view kDots = "...";
+    if (width <= kDots.size()) return std::string(text.substr(0, width));
+    const std::size_t keep = width - kDots.size();
+    const std::size_t head = keep / 2;
+    const std::size_t tail = keep - head;
+    return std::string(text.substr(0, head)) + std::string(kDots) + std::string(text.substr(text.size() - tail));
+}
+
 std::string cp437ToUtf8(std::string_view text) {
     std::string out;
     for (char c : text) appendUtf8(out, kCp437[static_cast<std::uint8_t>(c)]);

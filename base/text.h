@@ -16,6 +16,14 @@ std::string cp437ToUtf8(std::string_view text);
 // The code page 437 character from 0x80 up that shows Unicode character u,
 // if there is one (the reverse of cp437ToUnicode for the upper half).
 std::optional<std::uint8_t> unicodeToCp437(char32_t u);
+// A host's UTF-8 text (a file or folder name) in code page 437: ASCII as it
+// is, a character with a code page 437 form as that, anything else (and
+// bytes that are no UTF-8) as "?".
+std::string utf8ToCp437(std::string_view text);
+// A text cut to at most `width` characters by putting "..." in its middle,
+// so that both its start and its end stay readable (a folder's drive and
+// its last name).
+std::string shortenInMiddle(std::string_view text, std::size_t width);
 // Appends the UTF-8 encoding of Unicode character u (up to U+10FFFF).
 void appendUtf8(std::string& out, char32_t u);
 

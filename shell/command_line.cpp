@@ -2,6 +2,9 @@
 
 #include "base/text.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace mrl {
 
 namespace {
@@ -11,6 +14,26 @@ constexpr int kFirstVersionWithProgramPath = 300;  // DOS 3.0 records the runnin
 
 bool endsWithSeparator(const std::string& name) {
     return !name.empty() && (name.back() == '\\' || name.back() == '/');
+}
+
+// A folder of the host written the Linux way ("/home/ann/grades"), not a
+// switch: longer than a two-character switch, and either an existing host
+// folder or a path with a second slash (a folder mistyped is then named in
+// the start-up message instead of passing over as a switch).
+bool isHostFolderArgument(const std::string& arg) {
+    if (arg.size() <= 2 || arg[0] != '/') return false;
+    if (arg.find('/', 1) != std::string::npos) return true;
+    std::error_code error;
+    return std::filesystem::is_directory(arg, error);
+}
+
+// Why a normalised data directory cannot be used; empty when it can (it is
+// then the current directory).
+std::string whyUnusable(Dos& dos, const std::string& directory, std::size_t capacity) {
+    if (directory.size() > capacity) return "name too long (" + std::to_string(capacity) + " characters at most)";
+    if (!dos.directoryExists(directory)) return dos.attributes(directory) ? "not a folder" : "no such folder";
+    if (!dos.changeDirectory(directory)) return "cannot be entered";
+    return {};
 }
 }  // namespace
 
@@ -35,10 +58,11 @@ void ReadCommandLine(ShellContext& ctx, const std::vector<std::string>& args) {
     Dos& dos = ctx.dos;
 
     s.colorChoice = 0;
+    ctx.unusedDataDirectory.reset();
     std::string pending;
     bool havePending = false;
     for (const std::string& arg : args) {
-        if (!arg.empty() && arg[0] == '/') {
+        if (!arg.empty() && arg[0] == '/' && !isHostFolderArgument(arg)) {
             if (arg.size() < 2) continue;
             char c = upperCase(arg[1]);
             if (c == 'C') s.colorChoice = 1;
@@ -68,12 +92,25 @@ void ReadCommandLine(ShellContext& ctx, const std::vector<std::string>& args) {
 
     s.dataDirectory = s.startDirectory.view();
     if (havePending) {
+        // A host folder is taken in its DOS form from here on.
+        std::string dosForm = pending;
+        std::string reason;
+        if (pending[0] == '/') {
+            const auto onDrive = dos.dosPath(std::filesystem::path(pending).lexically_normal());
+            if (onDrive)
+                dosForm = *onDrive;
+            else
+                reason = "not on a DOS drive (see MRL_DRIVES)";
+        }
         // A full name longer than the setting holds would be kept cut, and the
         // cut name is another directory (or none): it is passed over like a
         // name of no directory.
-        const std::string candidate = NormaliseDirectory(dos, pending);
-        if (candidate.size() <= decltype(s.dataDirectory)::capacity && dos.directoryExists(candidate))
-            s.dataDirectory = candidate;
+        if (reason.empty()) {
+            const std::string candidate = NormaliseDirectory(dos, dosForm);
+            reason = whyUnusable(dos, candidate, decltype(s.dataDirectory)::capacity);
+            if (reason.empty()) s.dataDirectory = candidate;
+        }
+        if (!reason.empty()) ctx.unusedDataDirectory = UnusedDataDirectory{utf8ToCp437(pending), reason};
     }
 
     // A failure to change is not reported: the status line shows the directory in use.

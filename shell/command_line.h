@@ -11,7 +11,9 @@ namespace mrl {
 
 // Reads the switches (/C colour, /M monochrome; only the second character
 // counts) and the last data-directory argument, sets the attributes and the
-// three directories, and makes the data directory current.
+// three directories, and makes the data directory current. A data directory
+// may also be a host folder written the Linux way ("/home/ann/grades"); a
+// given one that cannot be used is kept in ctx.unusedDataDirectory.
 void ReadCommandLine(ShellContext& ctx, const std::vector<std::string>& args);
 
 // A directory name in the form the settings keep: a backslash appended,

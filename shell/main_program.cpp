@@ -10,6 +10,7 @@
 #include "shell/help.h"
 #include "shell/main_menu.h"
 #include "shell/printer_config.h"
+#include "shell/start_up_notice.h"
 
 namespace mrl {
 
@@ -83,6 +84,13 @@ int RunMainProgram(ShellContext& ctx, const std::vector<std::string>& args, cons
     AddHelpDecorations(*help);
 
     menu->draw();
+    if (ctx.unusedDataDirectory) {
+        // Told once the menu and its lines are up, so the teacher sees where the box belongs.
+        ctx.screen().cursor().hidden = true;
+        WriteStatusLine(ctx);
+        WriteHelpLine(ctx);
+        ShowUnusedDataDirectory(ctx);
+    }
     for (;;) {
         ctx.screen().cursor().hidden = true;
         WriteStatusLine(ctx);

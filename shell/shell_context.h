@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/counted_string.h"
 #include "platform/bios/bios.h"
@@ -31,6 +33,13 @@ struct ShellSettings {
     CountedString<79> startDirectory;
 };
 
+// A data directory that was given on the command line but is not used: what
+// was given (code page 437) and why. The teacher is told at start-up.
+struct UnusedDataDirectory {
+    std::string given;
+    std::string reason;
+};
+
 struct ControlGroup {
     std::uint16_t count = 0;
     std::array<std::uint16_t, 6> codes{};
@@ -48,6 +57,7 @@ struct ShellContext {
     Dos& dos;
     Bios& bios;
     ShellSettings settings;
+    std::optional<UnusedDataDirectory> unusedDataDirectory;
     PrinterConfig printer;
     char printMode = 'x';  // "E", "I" or "x"
     // The message window of the dialogs: at most one exists at a time.

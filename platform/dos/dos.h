@@ -82,6 +82,9 @@ public:
     virtual std::unique_ptr<RecordFile> openRecords(const std::string& path, std::size_t recordLength) = 0;
     // The host path a DOS path names (drive mapped, name matched without regard to case).
     [[nodiscard]] virtual std::optional<std::filesystem::path> hostPath(const std::string& path) = 0;
+    // The DOS path of an absolute host path, under the drive that holds it;
+    // nullopt when no drive does.
+    [[nodiscard]] virtual std::optional<std::string> dosPath(const std::filesystem::path& hostPath) = 0;
 
     // Runs a program directly (no shell) with the command tail split at blanks;
     // its output goes to `output` as it comes. 0 started and ended; -4 not

@@ -1,5 +1,7 @@
 #include "platform/dos/drive_map.h"
 
+#include "base/text.h"
+
 #include "platform/dos/dos_path.h"
 
 namespace mrl {
@@ -73,9 +75,18 @@ std::string DriveMap::text() const {
     return text;
 }
 
+std::string dosNameOf(std::string_view hostName) { return utf8ToCp437(hostName); }
+
+std::string hostNameOf(std::string_view dosName) {
+    for (char c : dosName)
+        if (static_cast<unsigned char>(c) >= 0x80) return cp437ToUtf8(dosName);
+    return std::string(dosName);  // ASCII as it is (control characters too)
+}
+
 std::optional<std::string> dosPathOf(const DriveMap& drives, const std::filesystem::path& hostPath) {
     auto loc = drives.locate(hostPath);
     if (!loc) return std::nullopt;
+    for (std::string& name : loc->names) name = dosNameOf(name);
     return dospath::format({loc->drive, loc->names, false});
 }
 

@@ -37,8 +37,14 @@ private:
     std::map<char, std::filesystem::path> drives_;
 };
 
+// A host file or folder name as DOS shows it: the host's UTF-8 in code page
+// 437, "?" for a character it lacks.
+std::string dosNameOf(std::string_view hostName);
+// A DOS name (code page 437) as the host stores a new one: UTF-8.
+std::string hostNameOf(std::string_view dosName);
+
 // The DOS form of a host path, "C:\home\ann" for /home/ann when drive C is
-// "/"; nullopt when no drive holds it.
+// "/", its names as dosNameOf gives them; nullopt when no drive holds it.
 std::optional<std::string> dosPathOf(const DriveMap& drives, const std::filesystem::path& hostPath);
 
 }  // namespace mrl

@@ -35,7 +35,8 @@ bool statEntry(const std::filesystem::path& p, struct stat& st) {
 }
 
 // The stored name that a DOS name means in a host directory: the exact name
-// when it exists, else the first case variant in byte order.
+// when it exists, else the first in byte order whose DOS form (code page 437,
+// see dosNameOf) is the name but for case.
 std::optional<std::string> findStoredName(const std::filesystem::path& dir, const std::string& name) {
     struct stat st {};
     if (::lstat((dir / name).c_str(), &st) == 0) return name;
@@ -44,10 +45,18 @@ std::optional<std::string> findStoredName(const std::filesystem::path& dir, cons
     std::optional<std::string> best;
     while (dirent* e = ::readdir(d)) {
         std::string entry = e->d_name;
-        if (dospath::equalsIgnoreCase(entry, name) && (!best || entry < *best)) best = entry;
+        if (dospath::equalsIgnoreCase(dosNameOf(entry), name) && (!best || entry < *best)) best = entry;
     }
     ::closedir(d);
     return best;
+}
+
+// A directory that cannot be entered and listed: the host refuses it, or its
+// owner's read or search permission is off (whoever runs the program, root
+// included, as with the read-only attribute).
+bool canEnter(const std::filesystem::path& dir, const struct stat& st) {
+    const auto ownerBits = static_cast<mode_t>(S_IRUSR | S_IXUSR);
+    return (st.st_mode & ownerBits) == ownerBits && ::access(dir.c_str(), R_OK | X_OK) == 0;
 }
 
 std::filesystem::path programFileOf(const HostDosOptions& options) {
@@ -85,7 +94,7 @@ HostDos::HostDos(const HostDosOptions& options)
     currentDrive_ = drives_.drives().contains('C') ? 'C' : drives_.drives().begin()->first;
     if (auto loc = drives_.locate(cwd)) {
         currentDrive_ = loc->drive;
-        currentDirs_[loc->drive] = loc->names;
+        for (const std::string& name : loc->names) currentDirs_[loc->drive].push_back(dosNameOf(name));
     }
 }
 
@@ -123,8 +132,9 @@ std::optional<HostDos::Resolved> HostDos::resolve(const std::string& path) {
         std::optional<std::string> stored;
         if (found) stored = findStoredName(r.host, name);
         found = stored.has_value();
-        r.names.push_back(stored.value_or(name));
-        r.host /= r.names.back();
+        // A name the host does not hold yet (a directory to make) is stored in UTF-8.
+        r.host /= stored.value_or(hostNameOf(name));
+        r.names.push_back(stored ? dosNameOf(*stored) : name);
     }
     return r;
 }
@@ -139,7 +149,7 @@ bool HostDos::changeDirectory(const std::string& path) {
     auto r = resolve(path);
     if (!r) return false;
     struct stat st {};
-    if (::stat(r->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (::stat(r->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !canEnter(r->host, st)) return false;
     currentDirs_[r->drive] = r->names;
     currentDrive_ = r->drive;
     return true;
@@ -203,13 +213,13 @@ int HostDos::findFirst(const std::string& pattern, std::uint8_t mask, SearchRec&
     if (DIR* d = ::opendir(dir->host.c_str())) {
         while (dirent* e = ::readdir(d)) {
             std::string name = e->d_name;
-            if (name == "." || name == ".." || !matchesDosPattern(namePattern, name)) continue;
+            if (name == "." || name == ".." || !matchesDosPattern(namePattern, dosNameOf(name))) continue;
             struct stat st {};
             if (!statEntry(dir->host / name, st)) continue;
             auto a = attributesOf(st, name);
             // Normal and read-only entries always; the others only when asked for.
             if ((a & (attr::Hidden | attr::System | attr::Directory) & ~mask) != 0) continue;
-            found.push_back({name, a, S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0});
+            found.push_back({dosNameOf(name), a, S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0});
         }
         ::closedir(d);
     }

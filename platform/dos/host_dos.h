@@ -35,6 +35,9 @@ public:
 
     std::unique_ptr<RecordFile> openRecords(const std::string& path, std::size_t recordLength) override;
     std::optional<std::filesystem::path> hostPath(const std::string& path) override;
+    std::optional<std::string> dosPath(const std::filesystem::path& hostPath) override {
+        return dosPathOf(drives_, hostPath);
+    }
 
     int execute(const std::string& program, const std::string& tail,
                 const std::function<void(std::string_view)>& output) override;

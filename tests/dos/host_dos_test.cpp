@@ -350,5 +350,42 @@ TEST(HostDosProgram, TheRunningProgramIsFoundThroughTheHost) {
     EXPECT_EQ(dos->programPath(), "C:" + expected);
 }
 
+TEST_F(HostDosTest, HostNamesInUtf8AreCodePage437OnTheDosSide) {
+    // U+00DC and U+00E9 have code page 437 forms (0x9A, 0x82); U+20AC does not.
+    tree.file("c/Noten-\xC3\x9C" "bersicht/Caf\xC3\xA9.DAT", "12345678");
+    tree.file("c/Noten-\xC3\x9C" "bersicht/Euro\xE2\x82\xAC.DAT", "x");
+    tree.file("c/Noten-\xC3\x9C" "bersicht/Latin\xE9.DAT", "y");  // not UTF-8
+    const std::string folder = "C:\\Noten-\x9A" "bersicht";
+    ASSERT_TRUE(dos->changeDirectory(folder));
+    EXPECT_EQ(dos->currentDirectory('C'), folder);
+    EXPECT_EQ(dos->hostPath("CAF\x82.DAT"), tree.root() / "c/Noten-\xC3\x9C" "bersicht/Caf\xC3\xA9.DAT");
+    auto names = search("*.DAT", 0);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Caf\x82.DAT", "Euro?.DAT", "Latin?.DAT"}));
+    // A name as the search gave it opens the file it came from.
+    auto file = dos->openRecords("Caf\x82.DAT", 4);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->recordCount(), 2);
+    EXPECT_EQ(dos->hostPath("Latin?.DAT"), tree.root() / "c/Noten-\xC3\x9C" "bersicht/Latin\xE9.DAT");
+    // A directory made with a code page 437 name is stored in UTF-8.
+    EXPECT_EQ(dos->makeDirectory("Sch\x81ler"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(tree.root() / "c/Noten-\xC3\x9C" "bersicht/Sch\xC3\xBCler"));
+    // A host folder's DOS form for the command line.
+    EXPECT_EQ(dos->dosPath(tree.root() / "c/Noten-\xC3\x9C" "bersicht"), folder);
+    EXPECT_EQ(dos->dosPath("/nowhere/else"), std::nullopt);
+}
+
+TEST_F(HostDosTest, AFolderWithoutItsOwnersReadOrSearchPermissionCannotBeEntered) {
+    const auto locked = tree.dir("c/LOCKED");
+    for (const auto perms : {std::filesystem::perms::owner_write, std::filesystem::perms::owner_read,
+                             std::filesystem::perms::owner_exec}) {
+        std::filesystem::permissions(locked, perms);
+        EXPECT_FALSE(dos->changeDirectory("C:\\LOCKED"));
+        EXPECT_TRUE(dos->directoryExists("C:\\LOCKED"));  // it is there all the same
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(dos->changeDirectory("C:\\LOCKED"));
+}
+
 }  // namespace
 }  // namespace mrl

@@ -184,3 +184,68 @@ TEST(CommandLine, DataDirectoryTooLongForTheSettingIsPassedOver) {
 
 }  // namespace
 }  // namespace mrl
+
+namespace mrl {
+namespace {
+
+TEST(CommandLine, HostFoldersAndWhyAGivenDirectoryIsNotUsed) {
+    struct Case {
+        std::vector<std::string> args;  // "@" stands for the drive's host folder
+        std::uint8_t colorChoice;
+        std::string dataDirectory;
+        std::string given, reason;  // of the directory not used; both empty when all is well
+    };
+    const std::string tooLong(80, 'L');
+    const std::vector<Case> cases = {
+        {{"@/START/DATA"}, 0, "C:\\START\\DATA", "", ""},
+        {{"@/DATA/"}, 0, "C:\\DATA", "", ""},
+        {{"/C", "@/START/../DATA"}, 1, "C:\\DATA", "", ""},
+        {{"@/DATA", "/m"}, 2, "C:\\DATA", "", ""},
+        {{"/Colour", "/M"}, 2, "C:\\START", "", ""},  // switches stay switches
+        {{"/x", "/"}, 0, "C:\\START", "", ""},
+        {{"@/Noten-\xC3\x9C" "bersicht"}, 0, "C:\\Noten-\x9A" "bersicht", "", ""},  // code page 437
+        {{"@/NOWHERE/X"}, 0, "C:\\START", "@/NOWHERE/X", "no such folder"},
+        {{"NOWHERE"}, 0, "C:\\START", "NOWHERE", "no such folder"},
+        {{"@/START/NOTES.TXT"}, 0, "C:\\START", "@/START/NOTES.TXT", "not a folder"},
+        {{"@/LOCKED"}, 0, "C:\\START", "@/LOCKED", "cannot be entered"},
+        {{"/proc"}, 0, "C:\\START", "/proc", "not on a DOS drive (see MRL_DRIVES)"},
+        {{"C:\\" + tooLong}, 0, "C:\\START", "C:\\" + tooLong, "name too long (79 characters at most)"},
+        {{"@/Fa\xFFl"}, 0, "C:\\START", "@/Fa?l", "no such folder"},  // not UTF-8: "?" in the message
+        {{"NOWHERE", "@/DATA"}, 0, "C:\\DATA", "", ""},  // the last one counts
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        const std::string root = m.tmp.root().string();
+        auto expand = [&](std::string s) {
+            if (s.starts_with("@")) s = root + s.substr(1);
+            return s;
+        };
+        SCOPED_TRACE(c.args.back());
+        m.tmp.dir("START/DATA");
+        m.tmp.file("START/NOTES.TXT", "x");
+        m.tmp.dir("Noten-\xC3\x9C" "bersicht");
+        m.tmp.dir(tooLong);
+        const std::filesystem::path locked = m.tmp.dir("LOCKED");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        m.start();
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) args.push_back(expand(a));
+        ReadCommandLine(m.shell(), args);
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        const ShellSettings& s = m.shell().settings;
+        EXPECT_EQ(s.colorChoice, c.colorChoice);
+        EXPECT_EQ(s.dataDirectory.str(), c.dataDirectory);
+        EXPECT_EQ(m.currentDirectory(), c.dataDirectory);
+        const auto& unused = m.shell().unusedDataDirectory;
+        if (c.reason.empty()) {
+            EXPECT_FALSE(unused.has_value()) << unused->reason;
+        } else {
+            ASSERT_TRUE(unused.has_value());
+            EXPECT_EQ(unused->given, expand(c.given));
+            EXPECT_EQ(unused->reason, c.reason);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mrl
