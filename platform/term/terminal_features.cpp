@@ -26,6 +26,24 @@ const char* stringCap(const char* name) {
     return v;
 }
 
+// A capability's bytes without its padding ("$<5>"), which is for the
+// delays of real serial lines and never meant to be sent.
+std::string withoutPadding(const char* cap) {
+    std::string out;
+    for (std::string_view s(cap); !s.empty();) {
+        if (s.starts_with("$<")) {
+            const std::size_t end = s.find('>');
+            if (end != std::string_view::npos) {
+                s.remove_prefix(end + 1);
+                continue;
+            }
+        }
+        out += s.front();
+        s.remove_prefix(1);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
@@ -67,11 +85,14 @@ TerminalFeatures terminalFeaturesOf(const char* term) {
     f.cursorShapes = stringCap("Ss") != nullptr;
     const char* mouse = stringCap("kmous");
     const char* f1 = stringCap("kf1");
-    f.mouseReports = mouse != nullptr;
+    // The xterm family: F1 as ESC O P and mouse reports. The Linux console
+    // (F1 as ESC [ [ A) reports the mouse only through gpm, never in the SGR form.
     f.keyboardExtensions = mouse != nullptr && f1 != nullptr && std::string_view(f1) == "\x1bOP";
+    f.mouseReports = f.keyboardExtensions;
     if (const char* acsc = stringCap("acsc")) f.lineDrawingPairs = acsc;
-    if (const char* smacs = stringCap("smacs")) f.enterLineDrawing = smacs;
-    if (const char* rmacs = stringCap("rmacs")) f.leaveLineDrawing = rmacs;
+    if (const char* enacs = stringCap("enacs")) f.enableLineDrawing = withoutPadding(enacs);
+    if (const char* smacs = stringCap("smacs")) f.enterLineDrawing = withoutPadding(smacs);
+    if (const char* rmacs = stringCap("rmacs")) f.leaveLineDrawing = withoutPadding(rmacs);
     del_curterm(set_curterm(previous));
     return f;
 }

@@ -11,7 +11,7 @@ struct TerminalFeatures {
     bool alternateScreen = true;   // "smcup"
     bool hideableCursor = true;    // "civis"
     bool cursorShapes = true;      // the "Ss" extension (DECSCUSR)
-    bool mouseReports = true;      // "kmous": the terminal reports mouse buttons
+    bool mouseReports = true;      // an xterm-family terminal (below): it reports mouse buttons
     // An xterm-family keyboard (F1 sends ESC O P, and the mouse is reported):
     // modifyOtherKeys is asked for, and the kitty keyboard protocol is asked
     // about.
@@ -19,6 +19,7 @@ struct TerminalFeatures {
     // UTF-8 is drawn; otherwise the terminal's own line-drawing set and ASCII.
     bool utf8 = true;
     std::string lineDrawingPairs;  // "acsc": VT100 letter, then the terminal's character
+    std::string enableLineDrawing; // "enacs": makes the set reachable (a VT100's G1)
     std::string enterLineDrawing;  // "smacs"
     std::string leaveLineDrawing;  // "rmacs"
 };

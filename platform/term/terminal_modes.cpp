@@ -6,6 +6,7 @@ std::string terminalStartSequence(const TerminalFeatures& features, const Termin
     std::string s;
     if (features.alternateScreen) s += "\x1b[?1049h";  // alternate screen (the normal one and its cursor are kept)
     if (features.hideableCursor) s += "\x1b[?25l";     // cursor hidden until the program shows it
+    if (!features.utf8) s += features.enableLineDrawing;  // the line-drawing set within reach
     if (features.keyboardExtensions) s += "\x1b[>4;2m";  // xterm modifyOtherKeys: Ctrl+Enter as CSI 27;5;13~
     if (modes.kittyKeyboard) s += "\x1b[>1u";          // kitty keyboard protocol, disambiguated keys
     if (modes.mouse && features.mouseReports) s += "\x1b[?1000h\x1b[?1006h";  // presses and releases, SGR form

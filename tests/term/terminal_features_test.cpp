@@ -26,7 +26,7 @@ TEST(TerminalFeatures, TerminfoDecidesWhatIsAskedFor) {
         {"mlterm", true, true, true, true},
         {"vt100", true, false, false, false},
         {"vt220", true, false, false, false},
-        {"linux", true, false, true, false},
+        {"linux", true, false, false, false},
         {"dumb", false, false, false, false},
         {"", false, false, false, false},
         {"no-such-terminal-anywhere", true, false, false, true},
@@ -43,7 +43,9 @@ TEST(TerminalFeatures, TerminfoDecidesWhatIsAskedFor) {
     // The VT100's line-drawing set, as terminfo gives it.
     const TerminalFeatures vt100 = terminalFeaturesOf("vt100");
     EXPECT_NE(vt100.lineDrawingPairs.find("qq"), std::string::npos);
-    EXPECT_FALSE(vt100.enterLineDrawing.empty());
+    EXPECT_EQ(vt100.enterLineDrawing, "\x0e");  // SO, into G1
+    EXPECT_EQ(vt100.enableLineDrawing, "\x1b(B\x1b)0");  // G1 the line-drawing set; no padding
+    EXPECT_EQ(terminalFeaturesOf("xterm-256color").enterLineDrawing, "\x1b(0");
 }
 
 TEST(TerminalFeatures, LocaleCharacterSet) {
