@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build (build/), once
 # under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), both
-# with warnings as errors.
+# with warnings as errors. Then Release builds with GCC (build-release/) and
+# clang (build-clang/), warnings as errors too: optimisation brings warnings of
+# its own, and a packager builds Release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,3 +13,7 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DMRL_SANITIZE=ON -DMRL_WERROR=ON -DMRL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs" --timeout 600)
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DMRL_WERROR=ON -DMRL_BENCHMARKS=ON >/dev/null
+cmake --build build-release -j"$jobs"
+CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DMRL_WERROR=ON -DMRL_BENCHMARKS=ON >/dev/null
+cmake --build build-clang -j"$jobs"
