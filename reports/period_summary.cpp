@@ -12,13 +12,19 @@ namespace {
 constexpr std::uint8_t kLastPeriod = 99;
 }
 
+// Only the fields of the record's kind are taken in; the readers never look
+// at the others, which stay empty (a student record's class fields, a
+// class-start record's name and grade).
 PeriodSummaryRecord PeriodSummaryRecord::fromImage(const std::uint8_t* image) {
     PeriodSummaryRecord r;
     r.kind = image[0];
-    r.studentName = CountedString<20>::fromImage(image + 1);
-    r.periodGrade = readInt16(image + 22);
-    r.subject = CountedString<14>::fromImage(image + 24);
-    r.classPeriod = CountedString<4>::fromImage(image + 39);
+    if (r.isClassStart()) {
+        r.subject = CountedString<14>::fromImage(image + 24);
+        r.classPeriod = CountedString<4>::fromImage(image + 39);
+    } else {
+        r.studentName = CountedString<20>::fromImage(image + 1);
+        r.periodGrade = readInt16(image + 22);
+    }
     return r;
 }
 
