@@ -84,8 +84,10 @@ std::string chartProblems(const std::vector<std::string>& rows, const Picture& s
             if (r.find(text) != std::string::npos) return true;
         return false;
     };
-    for (const char* text : {"Marklore  --  ", "Letter Grades"})
-        if (!has(text)) problems += std::string("no \"") + text + "\"\n";
+    // The title line names the class's subject and period, or the overall summary.
+    if (!has("Marklore  --  Subject:  ") && !has("Marklore  --  Overall Summary")) problems += "no title line\n";
+    if (!has("Letter Grades")) problems += "no \"Letter Grades\"\n";
+    if (!has("Grading Period") && !has("Final Grade Average")) problems += "no subtitle\n";
     std::string vertical;
     for (const std::u32string& r : cells) {
         const std::size_t col = static_cast<std::size_t>(blockColOf(l, 9, 640));
