@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 #include "tools/helpc/help_source.h"
 
@@ -93,6 +95,24 @@ TEST(ManPage, BuiltPagesAreValidRoff) {
             "groff -man -Tutf8 -K utf8 -ww -z '" + page.string() + "' 2>'" + warnings.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(testing::readFile(warnings), "");
+    }
+}
+
+// Every option a program's --help names is in its manual page too.
+TEST(ManPage, BuiltPagesListEveryOptionOfTheUsage) {
+    const std::regex option(R"((?:^|[\s,\[|])(--?[A-Za-z][-A-Za-z]*|/[A-Z])\b)");
+    for (const char* program : {"mrlgraph", "mrl_printview"}) {
+        SCOPED_TRACE(program);
+        const testing::ProgramResult usage =
+            testing::runProgram(std::filesystem::path(MRL_BIN_DIR) / program, {"--help"}, MRL_BUILD_DIR, {});
+        ASSERT_EQ(usage.exitCode, 0) << usage.output;
+        const std::filesystem::path pageFile = std::filesystem::path(MRL_BUILD_DIR) / "man" / "man1" / program;
+        std::string page = testing::readFile(pageFile.string() + ".1");
+        for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+        int options = 0;
+        for (std::sregex_iterator it(usage.output.begin(), usage.output.end(), option), end; it != end; ++it, ++options)
+            EXPECT_NE(page.find((*it)[1].str()), std::string::npos) << (*it)[1].str() << " is not in the page";
+        EXPECT_GE(options, 3);
     }
 }
 
