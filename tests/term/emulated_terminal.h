@@ -7,6 +7,8 @@
 
 #include <vterm.h>
 
+#include "base/text.h"
+
 namespace mrl::test {
 
 struct ShownCell {
@@ -57,22 +59,7 @@ public:
     // The characters of a row as UTF-8 (for messages and text checks).
     [[nodiscard]] std::string rowText(int row) const {
         std::string out;
-        for (int col = 1; col <= cols_; ++col) {
-            char32_t ch = cell(col, row).ch;
-            char buf[4];
-            int n = 0;
-            if (ch < 0x80) {
-                buf[n++] = static_cast<char>(ch);
-            } else if (ch < 0x800) {
-                buf[n++] = static_cast<char>(0xC0 | (ch >> 6));
-                buf[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-            } else {
-                buf[n++] = static_cast<char>(0xE0 | (ch >> 12));
-                buf[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-                buf[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-            }
-            out.append(buf, static_cast<std::size_t>(n));
-        }
+        for (int col = 1; col <= cols_; ++col) appendUtf8(out, cell(col, row).ch);
         return out;
     }
     [[nodiscard]] VTermPos cursor() const {
