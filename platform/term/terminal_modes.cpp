@@ -7,7 +7,9 @@ std::string terminalStartSequence(const TerminalFeatures& features, const Termin
     if (features.alternateScreen) s += "\x1b[?1049h";  // alternate screen (the normal one and its cursor are kept)
     if (features.hideableCursor) s += "\x1b[?25l";     // cursor hidden until the program shows it
     if (!features.utf8) s += features.enableLineDrawing;  // the line-drawing set within reach
-    if (features.keyboardExtensions) s += "\x1b[>4;2m";  // xterm modifyOtherKeys: Ctrl+Enter as CSI 27;5;13~
+    // xterm's modifyOtherKeys (Ctrl+Enter as CSI 27;5;13~), unless the kitty
+    // protocol, which supersedes it, is on.
+    if (features.keyboardExtensions && !modes.kittyKeyboard) s += "\x1b[>4;2m";
     if (modes.kittyKeyboard) s += "\x1b[>1u";          // kitty keyboard protocol, disambiguated keys
     if (modes.mouse && features.mouseReports) s += "\x1b[?1000h\x1b[?1006h";  // presses and releases, SGR form
     return s;
@@ -17,7 +19,7 @@ std::string terminalRestoreSequence(const TerminalFeatures& features, const Term
     std::string s;
     if (modes.mouse && features.mouseReports) s += "\x1b[?1006l\x1b[?1000l";
     if (modes.kittyKeyboard) s += "\x1b[<u";           // kitty keyboard protocol: back to the previous flags
-    if (features.keyboardExtensions) s += "\x1b[>4m";  // modifyOtherKeys back to the terminal's default
+    if (features.keyboardExtensions && !modes.kittyKeyboard) s += "\x1b[>4m";  // modifyOtherKeys back to the default
     s += "\x1b[0m";                                    // plain attributes
     if (!features.leaveLineDrawing.empty()) s += features.leaveLineDrawing;
     if (features.cursorShapes) s += "\x1b[0 q";        // the terminal's own cursor shape

@@ -166,9 +166,10 @@ TEST(TerminalKinds, CtrlCAsAKeySequenceEndsTheProgramWithTheTerminalRestored) {
         const std::string after = r.bytes.substr(menu);
         EXPECT_TRUE(has(after, "\x1b[?1049l"));
         EXPECT_TRUE(has(after, "\x1b[?25h"));
-        EXPECT_TRUE(has(after, "\x1b[>4m"));
         if (c.term == "xterm-kitty") {
             EXPECT_TRUE(has(after, "\x1b[<u"));
+        } else {
+            EXPECT_TRUE(has(after, "\x1b[>4m"));
         }
         EXPECT_TRUE(r.settingsKept);
     }

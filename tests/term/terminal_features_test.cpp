@@ -85,6 +85,9 @@ TEST(TerminalModes, OnlyTheModesTheTerminalHas) {
     const TerminalModes kitty{true, true};
     EXPECT_NE(terminalStartSequence(xterm, kitty).find("\x1b[>1u"), std::string::npos);
     EXPECT_NE(terminalRestoreSequence(xterm, kitty).find("\x1b[<u"), std::string::npos);
+    // The kitty protocol supersedes modifyOtherKeys: a terminal that speaks it is not asked for both.
+    EXPECT_EQ(terminalStartSequence(xterm, kitty).find("\x1b[>4"), std::string::npos);
+    EXPECT_EQ(terminalRestoreSequence(xterm, kitty).find("\x1b[>4"), std::string::npos);
     EXPECT_EQ(terminalStartSequence(terminalFeaturesOf("vt100"), mouseOn).find("\x1b[?1000h"), std::string::npos);
 }
 
