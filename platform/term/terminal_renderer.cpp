@@ -23,9 +23,11 @@ void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 std::size_t indexOf(int col, int row) { return static_cast<std::size_t>((row - 1) * kW + (col - 1)); }
 
-bool rowDiffers(const std::vector<Cell>& a, const std::vector<Cell>& b, int row) {
+// Text was written in the row: its characters changed (a clear to another
+// colour writes nothing the teacher reads).
+bool rowWritten(const std::vector<Cell>& now, const std::vector<Cell>& before, int row) {
     for (int col = 1; col <= kW; ++col)
-        if (a[indexOf(col, row)] != b[indexOf(col, row)]) return true;
+        if (now[indexOf(col, row)].ch != before[indexOf(col, row)].ch) return true;
     return false;
 }
 
@@ -144,9 +146,11 @@ void TerminalRenderer::render(const TextScreen& screen, const MousePointer& poin
             panKeepsLastRow_ = false;
         } else if (wantCursor && cursor.row == kH) {
             panKeepsLastRow_ = true;
-        } else if (!lastScreen_.empty()) {
-            const bool firstWritten = rowDiffers(frame, lastScreen_, 1);
-            const bool lastWritten = rowDiffers(frame, lastScreen_, kH);
+        } else {
+            // The first frame is compared with the blank screen the program starts on.
+            if (lastScreen_.empty()) lastScreen_ = TextScreen{}.save();
+            const bool firstWritten = rowWritten(frame, lastScreen_, 1);
+            const bool lastWritten = rowWritten(frame, lastScreen_, kH);
             if (firstWritten != lastWritten) panKeepsLastRow_ = lastWritten;
         }
     }

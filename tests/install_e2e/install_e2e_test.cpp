@@ -45,9 +45,11 @@ struct InstallRun {
         for (const auto& e : fs::directory_iterator(kDist)) fs::copy(e.path(), dist / e.path().filename());
         return dist;
     }
-    void start(const std::string& drives) {
-        tmux = std::make_unique<TmuxSession>(recordingExitCode(
-            "cd " + shellQuote(dist.string()) + " && MRL_DRIVES=" + shellQuote(drives) + " ./install", exitFile));
+    void start(const std::string& drives, int rows = 25) {
+        tmux = std::make_unique<TmuxSession>(
+            recordingExitCode("cd " + shellQuote(dist.string()) + " && MRL_DRIVES=" + shellQuote(drives) + " ./install",
+                              exitFile),
+            80, rows);
     }
     // Waits for the texts, then sends the keys.
     void answer(std::initializer_list<std::string> texts, const std::string& typed) {
@@ -93,6 +95,21 @@ void expectGraphProgramStarts(const fs::path& target) {
     TmuxSession graph("cd " + shellQuote(target.string()) + " && ./mrlgraph DEMO");
     EXPECT_TRUE(graph.waitFor("MRL Graph -- Main Menu")) << graph.screen();
     graph.key("Escape");
+}
+
+TEST(InstallEndToEnd, EveryScreenCanBeReadAndAnsweredOn24Rows) {
+    SKIP_WITHOUT_TMUX_OR_DIST();
+    InstallRun r;
+    fs::path hd = r.tmp.dir("hd");
+    r.start("C=/;D=" + hd.string(), 24);
+    r.answer({"Continue installation?", "Marklore (MRL)"}, "");
+    r.answer({"Drive (A to Z) for MRL installation?"}, "d");
+    r.answer({"Directory for MRL installation?"}, "mrl");
+    r.answer({"Path \"D:\\MRL\" not found", "Do you want to create it?"}, "");
+    r.answer({"Press ENTER."}, "");
+    r.unpackAll();
+    EXPECT_EQ(r.exitCode(), 0);
+    expectInstalledFiles(hd / "MRL");
 }
 
 TEST(InstallEndToEnd, HardDiskInstallationIntoANewDirectory) {

@@ -321,6 +321,22 @@ TEST(TerminalRenderer, TwentyFourRowsPanTheScreenByOneRowWithAMarker) {
         }
     EXPECT_EQ(rig.term.cell(80, 1).ch, U'\u2191');
 
+    // A first screen written from the top (the installer's) starts with its first row in view.
+    {
+        EmulatedTerminal top;
+        top.resize(80, 24);
+        TerminalRenderer fresh(false);
+        TextScreen installer;
+        installer.write(1, 1, "Marklore installation", 0x1F);
+        installer.write(1, 12, "Continue installation? [Y]", 0x1E);
+        installer.cursor().hidden = true;
+        std::string bytes;
+        fresh.render(installer, MousePointer{}, size, bytes);
+        top.feed(bytes);
+        EXPECT_EQ(fresh.placement().firstRow, 1);
+        EXPECT_EQ(top.rowText(1).substr(0, 21), "Marklore installation");
+    }
+
     // Writing the first row (and not the last) brings it into view.
     s.write(1, 1, "title", 0x4F);
     rig.show(s, size);
