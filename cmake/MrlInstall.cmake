@@ -72,7 +72,11 @@ function(mrl_install_suite_program target)
   if(NOT name)
     set(name ${target})
   endif()
-  # The link is relative (../lib/marklore/<name>), so the tree can move.
+  # The link is relative (../lib/marklore/<name>), so the tree can move (and
+  # a package can put it under another prefix).
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${MRL_INSTALL_PROGRAMDIR}")
+    message(FATAL_ERROR "CMAKE_INSTALL_BINDIR and MRL_INSTALL_PROGRAMDIR must be relative to the prefix")
+  endif()
   cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_BINDIR BASE_DIRECTORY /prefix OUTPUT_VARIABLE bin)
   cmake_path(ABSOLUTE_PATH MRL_INSTALL_PROGRAMDIR BASE_DIRECTORY /prefix OUTPUT_VARIABLE programs)
   cmake_path(RELATIVE_PATH programs BASE_DIRECTORY ${bin} OUTPUT_VARIABLE relative)
