@@ -51,9 +51,10 @@ TEST(FirstHourInTmux, AFolderTypedTheLinuxWayIsTheDataDirectory) {
     copyDemo(f.root() / "start" / "demo");
     struct Case {
         std::string args, status;
+        bool colour;  // the status line yellow on red, not the monochrome attributes
     } cases[] = {
-        {testing::shellQuote(data.string()), "Using Data Directory " + dosForm(data)},
-        {"/C demo", "Using Data Directory " + dosForm(f.root() / "start" / "demo")},
+        {"/M " + testing::shellQuote(data.string()), "Using Data Directory " + dosForm(data), false},
+        {"/C demo", "Using Data Directory " + dosForm(f.root() / "start" / "demo"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -64,6 +65,9 @@ TEST(FirstHourInTmux, AFolderTypedTheLinuxWayIsTheDataDirectory) {
         ASSERT_TRUE(tmux.waitFor([&](const auto& s) { return contains(s, c.status); }, &screen))
             << testing::joinScreen(screen);
         EXPECT_FALSE(contains(screen, "Error"));
+        const std::string coloured = tmux.screenWithColours();
+        EXPECT_EQ(coloured.find("41m") != std::string::npos || coloured.find(";41") != std::string::npos, c.colour)
+            << coloured.substr(0, 400);
         // C lists the folder's classes: the report reads the folder given.
         tmux.key("c");
         ASSERT_TRUE(tmux.waitFor({"ALGEBRA1", "Files"})) << tmux.screen();

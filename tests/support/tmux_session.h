@@ -130,6 +130,8 @@ public:
         return rows;
     }
     [[nodiscard]] std::string screen() const { return joinScreen(capture()); }
+    // The pane with its colours and attributes as SGR sequences (capture-pane -e).
+    [[nodiscard]] std::string screenWithColours() const { return tmux("capture-pane -e -p -t main"); }
 
     // A tmux format variable of the pane ("alternate_on", "cursor_flag", ...).
     [[nodiscard]] std::string paneFlag(const std::string& name) const {
