@@ -73,6 +73,8 @@ void ReadCommandLine(ShellContext& ctx, const std::vector<std::string>& args) {
         }
     }
 
+    // The colour switch wins over a wish for monochrome from the surroundings (NO_COLOR).
+    if (s.colorChoice == 1) ctx.console.display().colourChosen();
     s.textAttr = ctx.attr(kTextPair);
     s.bannerAttr = ctx.attr(kBannerPair);
 

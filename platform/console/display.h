@@ -40,6 +40,10 @@ public:
     virtual void bell() = 0;
     [[nodiscard]] virtual bool hasMouse() const = 0;
     [[nodiscard]] virtual bool isMonochrome() const = 0;
+    // The program chose the colour attributes (switch /C): a device that can
+    // show colours shows them, even where it would show monochrome unasked
+    // (NO_COLOR).
+    virtual void colourChosen() {}
 };
 
 // The program's view of the machine's screen and input: the text screen, the

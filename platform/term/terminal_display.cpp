@@ -47,12 +47,10 @@ TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures p
     o.features = terminalFeaturesFromEnvironment();
     o.mouse = o.features.mouseReports;
     if (const char* m = std::getenv("MRL_MOUSE")) o.mouse = o.mouse && strcasecmp(m, "off") != 0;
-    if (envSet("NO_COLOR")) {
-        o.monochrome = true;
-    } else {
-        const int colors = terminfoColorCount(outFd);
-        o.monochrome = colors >= 0 && colors < 8;  // no description at all: assume an ANSI terminal
-    }
+    const int colors = terminfoColorCount(outFd);
+    o.colourCapable = colors < 0 || colors >= 8;  // no description at all: assume an ANSI terminal
+    // NO_COLOR asks for monochrome unless the program is told otherwise (/C).
+    o.monochrome = envSet("NO_COLOR") || !o.colourCapable;
     o.backgroundErase = terminfoBackgroundErase(outFd);
     return o;
 }
@@ -227,6 +225,10 @@ void TerminalDisplay::resized() {
     if (restored_) return;
     if (showing_ == Showing::Text) drawText();
     if (showing_ == Showing::Graphics) drawGraphics();
+}
+
+void TerminalDisplay::colourChosen() {
+    if (options_.colourCapable) renderer_.setMonochrome(false);
 }
 
 void TerminalDisplay::bell() { send("\a"); }

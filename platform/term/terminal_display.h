@@ -23,6 +23,7 @@ namespace mrl {
 struct TerminalOptions {
     bool mouse = true;         // report mouse buttons (MRL_MOUSE=off switches it off)
     bool monochrome = false;   // normal/bold/underline/reverse instead of colours
+    bool colourCapable = true; // the terminal has 8 colours or more (colours when /C asks for them)
     bool backgroundErase = false;  // the terminal erases in the background colour (terminfo "bce")
     bool handleSignals = true; // restore the terminal on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP
     std::chrono::milliseconds escapeTimeout{100};  // a lone Escape byte is the Escape key after this
@@ -64,6 +65,7 @@ public:
     void bell() override;
     [[nodiscard]] bool hasMouse() const override { return options_.mouse; }
     [[nodiscard]] bool isMonochrome() const override { return options_.monochrome; }
+    void colourChosen() override;
 
     // The terminal's size is read again and what is shown drawn whole, as
     // after SIGWINCH.

@@ -55,6 +55,12 @@ public:
     void invalidate();
 
     [[nodiscard]] bool monochrome() const { return mono_; }
+    // Colours or monochrome from now on; the next frame is drawn whole.
+    void setMonochrome(bool monochrome) {
+        if (monochrome == mono_) return;
+        mono_ = monochrome;
+        invalidate();
+    }
     // True while the request for a larger window is what the terminal shows.
     [[nodiscard]] bool showingTooSmall() const { return tooSmallShown_; }
     // Where the last frame put the screen.

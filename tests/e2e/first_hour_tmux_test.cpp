@@ -23,9 +23,10 @@ bool contains(const std::vector<std::string>& rows, const std::string& text) {
 }
 
 // mrlgraph with `args` (already quoted) from `start`, drive C the host's root.
-std::string mrlgraph(const std::filesystem::path& start, const std::string& args, const std::filesystem::path& exitFile) {
+std::string mrlgraph(const std::filesystem::path& start, const std::string& args, const std::filesystem::path& exitFile,
+                     const std::string& moreEnvironment = "") {
     return testing::recordingExitCode("cd " + testing::shellQuote(start.string()) +
-                                          " && env TERM=xterm-256color LC_ALL=C.UTF-8 MRL_DRIVES=C=/ " +
+                                          " && env TERM=xterm-256color LC_ALL=C.UTF-8 MRL_DRIVES=C=/ " + moreEnvironment + " " +
                                           testing::shellQuote(kProgram.string()) + " " + args,
                                       exitFile);
 }
@@ -52,15 +53,19 @@ TEST(FirstHourInTmux, AFolderTypedTheLinuxWayIsTheDataDirectory) {
     struct Case {
         std::string args, status;
         bool colour;  // the status line yellow on red, not the monochrome attributes
+        std::string environment;
     } cases[] = {
-        {"/M " + testing::shellQuote(data.string()), "Using Data Directory " + dosForm(data), false},
-        {"/C demo", "Using Data Directory " + dosForm(f.root() / "start" / "demo"), true},
+        {"/M " + testing::shellQuote(data.string()), "Using Data Directory " + dosForm(data), false, ""},
+        {"/C demo", "Using Data Directory " + dosForm(f.root() / "start" / "demo"), true, ""},
+        // The colour switch wins over NO_COLOR, which only chooses when no switch does.
+        {"/C demo", "Using Data Directory " + dosForm(f.root() / "start" / "demo"), true, "NO_COLOR=1"},
+        {"demo", "Using Data Directory " + dosForm(f.root() / "start" / "demo"), false, "NO_COLOR=1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(c.environment + " " + c.args);
         const std::filesystem::path exitFile = f.root() / "exit-code";
         std::filesystem::remove(exitFile);
-        TmuxSession tmux(mrlgraph(f.root() / "start", c.args, exitFile));
+        TmuxSession tmux(mrlgraph(f.root() / "start", c.args, exitFile, c.environment));
         std::vector<std::string> screen;
         ASSERT_TRUE(tmux.waitFor([&](const auto& s) { return contains(s, c.status); }, &screen))
             << testing::joinScreen(screen);

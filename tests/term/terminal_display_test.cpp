@@ -372,6 +372,27 @@ TEST(TerminalDisplay, EndingSignalRestoresTheTerminal) {
     ::close(master);
 }
 
+TEST(TerminalDisplay, TheColourSwitchWinsOverNoColourOnAColourTerminal) {
+    for (const bool capable : {true, false}) {
+        SCOPED_TRACE(capable ? "a colour terminal" : "a terminal of fewer than 8 colours");
+        PtyRig rig;
+        TerminalOptions o = testOptions();
+        o.monochrome = true;  // NO_COLOR, or the terminal's own want of colours
+        o.colourCapable = capable;
+        TerminalDisplay display(rig.slave(), rig.slave(), o);
+        TextScreen s;
+        s.write(1, 1, "status", 0x4E);
+        display.showText(s, MousePointer{});
+        rig.sync();
+        EXPECT_EQ(rig.term.cell(1, 1).bg, -1);  // monochrome: no colours
+        display.colourChosen();
+        display.showText(s, MousePointer{});
+        rig.sync();
+        EXPECT_EQ(rig.term.cell(1, 1).bg, capable ? 1 : -1);  // red where the terminal has it
+        EXPECT_TRUE(display.isMonochrome());  // the automatic choice is not asked again
+    }
+}
+
 TEST(TerminalDisplay, OptionsFromTheSurroundings) {
     PtyRig rig;
     struct Row {
