@@ -107,8 +107,13 @@ TEST(ManPage, BuiltPagesListEveryOptionOfTheUsage) {
             testing::runProgram(std::filesystem::path(MRL_BIN_DIR) / program, {"--help"}, MRL_BUILD_DIR, {});
         ASSERT_EQ(usage.exitCode, 0) << usage.output;
         const std::filesystem::path pageFile = std::filesystem::path(MRL_BUILD_DIR) / "man" / "man1" / program;
-        std::string page = testing::readFile(pageFile.string() + ".1");
-        for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+        // The page's text with roff's escaped hyphens as plain ones.
+        const std::string roff = testing::readFile(pageFile.string() + ".1");
+        std::string page;
+        for (std::size_t i = 0; i < roff.size(); ++i) {
+            const bool escapedHyphen = roff[i] == '\\' && i + 1 < roff.size() && roff[i + 1] == '-';
+            page += escapedHyphen ? roff[++i] : roff[i];
+        }
         int options = 0;
         for (std::sregex_iterator it(usage.output.begin(), usage.output.end(), option), end; it != end; ++it, ++options)
             EXPECT_NE(page.find((*it)[1].str()), std::string::npos) << (*it)[1].str() << " is not in the page";
