@@ -87,6 +87,11 @@ public:
         return bytes;
     }
     void type(std::string_view keys) { writeAll(master_, keys); }
+    // Waits until typed bytes can be read on the display's side.
+    bool waitForInput() const {
+        pollfd p{slave_, POLLIN, 0};
+        return ::poll(&p, 1, 10000) == 1;
+    }
     void resize(int cols, int rows) {
         setSize(master_, cols, rows);
         term.resize(cols, rows);
@@ -296,17 +301,26 @@ TEST(TerminalDisplay, WindowChangeSignalRedrawsAtTheNextRead) {
         display.showText(s, MousePointer{});
         rig.sync();
         // Too small: the key typed then is not for the hidden screen. The
-        // resize's wake and the key are both waiting before the read starts,
-        // and the wake is taken first.
+        // resize's wake and the key are both waiting before the read starts
+        // (the key has reached the terminal's input queue), and the wake is
+        // taken first.
         rig.resize(70, 25);
         ::raise(SIGWINCH);
         rig.type("k");
+        ASSERT_TRUE(rig.waitForInput());
+        // The next key is typed only once the grown window is drawn again, so
+        // it cannot be read while the request still shows.
         std::thread grow([&] {
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
-            while (rig.term.rowText(1).substr(0, 11) != "Please make" && std::chrono::steady_clock::now() < deadline)
-                rig.sync();
+            const auto shows = [&](int row, std::size_t col, std::string_view text) {
+                const auto deadline = std::chrono::steady_clock::now() + 10s;
+                while (rig.term.rowText(row).substr(col, text.size()) != text &&
+                       std::chrono::steady_clock::now() < deadline)
+                    rig.sync();
+            };
+            shows(1, 0, "Please make");
             rig.resize(80, 25);
             ::raise(SIGWINCH);
+            shows(5, 4, "roster");
             rig.type("m");
         });
         const InputEvent e = display.readEvent();
