@@ -84,6 +84,13 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t u) {
     return it->second;
 }
 
+std::optional<Utf8Lead> utf8Lead(std::uint8_t b) {
+    if (b >= 0xC2 && b <= 0xDF) return Utf8Lead{2, static_cast<char32_t>(b & 0x1F)};
+    if (b >= 0xE0 && b <= 0xEF) return Utf8Lead{3, static_cast<char32_t>(b & 0x0F)};
+    if (b >= 0xF0 && b <= 0xF4) return Utf8Lead{4, static_cast<char32_t>(b & 0x07)};
+    return std::nullopt;
+}
+
 std::string utf8ToCp437(std::string_view text) {
     std::string out;
     std::size_t i = 0;
@@ -94,19 +101,10 @@ std::string utf8ToCp437(std::string_view text) {
             ++i;
             continue;
         }
-        std::size_t len = 0;
-        char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            cp = b & 0x07;
-        }
-        bool whole = len > 0 && i + len <= text.size();
+        const std::optional<Utf8Lead> lead = utf8Lead(b);
+        const std::size_t len = lead ? lead->length : 0;
+        char32_t cp = lead ? lead->bits : 0;
+        bool whole = lead && i + len <= text.size();
         for (std::size_t k = 1; whole && k < len; ++k) {
             const auto c = static_cast<std::uint8_t>(text[i + k]);
             whole = (c & 0xC0) == 0x80;

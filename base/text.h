@@ -26,6 +26,14 @@ std::string utf8ToCp437(std::string_view text);
 std::string shortenInMiddle(std::string_view text, std::size_t width);
 // Appends the UTF-8 encoding of Unicode character u (up to U+10FFFF).
 void appendUtf8(std::string& out, char32_t u);
+// The first byte of a UTF-8 character: how many bytes the character has (2
+// to 4) and the code point bits this byte holds. Nothing for ASCII, a
+// continuation byte or a byte no character starts with.
+struct Utf8Lead {
+    std::size_t length;
+    char32_t bits;
+};
+std::optional<Utf8Lead> utf8Lead(std::uint8_t b);
 
 // a..z to A..Z, 128 and up through the fixed code page 437 upper-casing table.
 char upperCase(char c);

@@ -443,21 +443,10 @@ KeyDecoder::Parsed KeyDecoder::parseString(std::string_view s) {
 }
 
 KeyDecoder::Parsed KeyDecoder::parseUtf8(std::string_view s) {
-    const auto b = static_cast<std::uint8_t>(s[0]);
-    std::size_t len = 0;
-    char32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-        cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        cp = b & 0x07;
-    } else {
-        return {1, false};  // not the start of a character
-    }
+    const std::optional<Utf8Lead> lead = utf8Lead(static_cast<std::uint8_t>(s[0]));
+    if (!lead) return {1, false};  // not the start of a character
+    const std::size_t len = lead->length;
+    char32_t cp = lead->bits;
     for (std::size_t i = 1; i < len; ++i) {
         if (i >= s.size()) return {0, true};
         const auto c = static_cast<std::uint8_t>(s[i]);
