@@ -17,15 +17,23 @@ constexpr std::uint8_t kLastPeriod = 99;
 // class-start record's name and grade).
 PeriodSummaryRecord PeriodSummaryRecord::fromImage(const std::uint8_t* image) {
     PeriodSummaryRecord r;
-    r.kind = image[0];
-    if (r.isClassStart()) {
-        r.subject = CountedString<14>::fromImage(image + 24);
-        r.classPeriod = CountedString<4>::fromImage(image + 39);
-    } else {
-        r.studentName = CountedString<20>::fromImage(image + 1);
-        r.periodGrade = readInt16(image + 22);
-    }
+    r.readImage(image);
     return r;
+}
+
+void PeriodSummaryRecord::readImage(const std::uint8_t* image) {
+    kind = image[0];
+    if (isClassStart()) {
+        studentName.clear();
+        periodGrade = 0;
+        subject.readImage(image + 24);
+        classPeriod.readImage(image + 39);
+    } else {
+        studentName.readImage(image + 1);
+        periodGrade = readInt16(image + 22);
+        subject.clear();
+        classPeriod.clear();
+    }
 }
 
 std::string periodSummaryFileName(const CountedString<2>& periodText) { return "YearEnd.!" + periodText.str(); }
@@ -46,11 +54,8 @@ void PeriodReading::closeFile() {
 
 namespace {
 
-PeriodSummaryRecord readRecord(RecordFile& file) {
-    std::array<std::uint8_t, PeriodSummaryRecord::kSize> image{};
-    file.read(image.data());
-    return PeriodSummaryRecord::fromImage(image.data());
-}
+// The next record into `into`, decoded from the file's own copy of its bytes.
+void readRecord(RecordFile& file, PeriodSummaryRecord& into) { into.readImage(file.next()); }
 
 }  // namespace
 
@@ -70,7 +75,7 @@ void NextPeriodRecord(PeriodReading& reading, const ClassStartStep& classStart) 
             reading.readingDone = true;
             return;
         }
-        reading.currentRecord = readRecord(*reading.file);
+        readRecord(*reading.file, reading.currentRecord);
         if (!reading.currentRecord.isClassStart()) return;
         classStart(reading.currentRecord);
     }
@@ -142,7 +147,7 @@ void NextSelectedStudent(Dos& dos, PeriodReading& reading, const ClassSelection&
             reading.recordsLeft = 0;
             continue;
         }
-        reading.currentRecord = readRecord(*reading.file);
+        readRecord(*reading.file, reading.currentRecord);
         if (reading.file->atEnd()) reading.recordsLeft = 0;
         if (reading.currentRecord.isClassStart()) {
             int position = FindOrAddClass(reading, isSelected);

@@ -25,6 +25,8 @@ struct PeriodSummaryRecord {
 
     [[nodiscard]] bool isClassStart() const { return kind == '+'; }
     static PeriodSummaryRecord fromImage(const std::uint8_t* image);
+    // The same decoding into this record where it lies.
+    void readImage(const std::uint8_t* image);
 };
 
 // "YearEnd.!" followed by the period as two digits.

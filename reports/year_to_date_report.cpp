@@ -41,8 +41,9 @@ struct StudentWalk {
     CountedString<24> currentStudent;
     std::int16_t periodsCounted = 0;
     std::int16_t gradeSum = 0;
-    // Each period counted for the current student and its grade, for the observer.
-    std::vector<std::pair<std::uint8_t, std::int16_t>> periods;
+    // The student handed to the observer; its list of periods counted (each
+    // with its grade) is kept from student to student, its room reused.
+    CountedStudent counted;
     LetterTally classTally;
 
     void FinishStudent() {
@@ -54,9 +55,12 @@ struct StudentWalk {
         }
         int p = LetterPositionOfScore(ctx.classData.scale, static_cast<std::int16_t>(average));
         if (p > 0) classTally[p] = static_cast<std::int16_t>(classTally[p] + 1);
-        ctx.observe().countedStudent(
-            CountedStudent{currentStudent, static_cast<std::int16_t>(average), mean, p, std::move(periods)});
-        periods.clear();
+        counted.name = currentStudent;
+        counted.average = static_cast<std::int16_t>(average);
+        counted.unrounded = mean;
+        counted.letterPosition = p;
+        ctx.observe().countedStudent(counted);
+        counted.periods.clear();
     }
 
     void ChartYearClass() {
@@ -75,28 +79,28 @@ struct StudentWalk {
         currentClass = 0;
         haveStudent = false;
         std::array<std::uint8_t, YearSortRecord::kSize> image{};
+        const YearSortImage record{image.data()};
         while (engine.retrieve(image.data())) {
-            YearSortRecord record = YearSortRecord::fromImage(image.data());
-            if (record.classNumber != currentClass) {
+            if (record.classNumber() != currentClass) {
                 if (currentClass != 0) {
                     FinishStudent();
                     ChartYearClass();
                 }
-                currentClass = record.classNumber;
+                currentClass = record.classNumber();
                 haveStudent = false;
                 classTally.clear();
             }
-            if (!haveStudent || record.studentName.view() != currentStudent.view()) {
+            if (!haveStudent || record.studentName() != currentStudent.view()) {
                 if (haveStudent) FinishStudent();
                 periodsCounted = 0;
                 gradeSum = 0;
-                periods.clear();
-                currentStudent = record.studentName.view();
+                counted.periods.clear();
+                currentStudent = record.studentName();
                 haveStudent = true;
             }
             ++periodsCounted;
-            gradeSum = static_cast<std::int16_t>(gradeSum + record.periodGrade);
-            periods.emplace_back(record.gradingPeriod, record.periodGrade);
+            gradeSum = static_cast<std::int16_t>(gradeSum + record.periodGrade());
+            counted.periods.emplace_back(record.gradingPeriod(), record.periodGrade());
         }
         // No record at all: no class to finish; only the overall chart follows.
         if (currentClass != 0) {
@@ -148,13 +152,12 @@ void YearToDateReport(ReportContext& ctx) {
     StudentWalk walk(ctx, overall);
     auto feed = [&](SortEngine& engine) {
         NextSelectedStudent(ctx.shell.dos, reading, selected);
+        // Each YearSortRecord goes to the engine as its image, written from
+        // the reading's fields.
+        std::array<std::uint8_t, YearSortRecord::kSize> image;
         while (!reading.walkFinished) {
-            YearSortRecord record;
-            record.classNumber = reading.currentClass;
-            record.gradingPeriod = reading.currentPeriod;
-            record.studentName = reading.currentRecord.studentName.view();
-            record.periodGrade = reading.currentRecord.periodGrade;
-            auto image = record.toImage();
+            writeYearSortImage(image.data(), reading.currentClass, reading.currentPeriod,
+                               reading.currentRecord.studentName, reading.currentRecord.periodGrade);
             if (!engine.release(image.data())) {
                 reading.closeFile();
                 sortingFailure(ctx, 0);

@@ -3,6 +3,7 @@
 // relative names, "." and ".."); drives map to host directories (MRL_DRIVES).
 // Every service is virtual so a test can replace one.
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,7 +43,11 @@ public:
     [[nodiscard]] virtual std::int64_t recordCount() = 0;
     // Reads the record at the file position into buffer (recordLength bytes)
     // and advances; reading past the end is the run time's error 100.
-    virtual void read(std::uint8_t* buffer) = 0;
+    void read(std::uint8_t* buffer) { std::memcpy(buffer, next(), recordLength()); }
+    // The same read, the record's bytes left where the file holds them: they
+    // stay valid until the next read, seek or close. Readers that decode a
+    // record field by field take it from here without copying it first.
+    [[nodiscard]] virtual const std::uint8_t* next() = 0;
     virtual void seek(std::int64_t record) = 0;
     [[nodiscard]] virtual std::int64_t position() const = 0;
     [[nodiscard]] bool atEnd() { return position() >= recordCount(); }

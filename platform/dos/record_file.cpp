@@ -45,7 +45,7 @@ public:
         return fileBytes_ / static_cast<std::int64_t>(length_);
     }
 
-    void read(std::uint8_t* buffer) override {
+    [[nodiscard]] const std::uint8_t* next() override {
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
         // Past the last whole record of the file as it opened: no record
         // (and no offset to overflow).
@@ -53,8 +53,8 @@ public:
         const std::int64_t offset = position_ * static_cast<std::int64_t>(length_);
         if (!holds(offset)) load(offset);
         if (!holds(offset)) raiseRuntimeError(DiskReadError);
-        std::memcpy(buffer, bytes_.data() + (offset - loadedFrom_), length_);
         ++position_;
+        return bytes_.data() + (offset - loadedFrom_);
     }
 
     void seek(std::int64_t record) override {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace mrl {
@@ -46,7 +47,9 @@ private:
     enum class Phase { Idle, Input, Output };
     std::size_t max_;
     std::size_t length_;
-    std::vector<std::uint8_t> storage_;
+    // Room for maxRecords records, taken whole at the start of a run and
+    // not cleared: only records handed in are ever read.
+    std::unique_ptr<std::uint8_t[]> storage_;
     std::vector<std::uint32_t> order_;
     std::size_t count_ = 0;
     std::size_t next_ = 0;

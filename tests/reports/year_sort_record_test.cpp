@@ -2,12 +2,14 @@
 // the sort engine compares in place: the two must always agree.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "reports/year_sort_record.h"
 
 namespace mrl {
 namespace {
 
-YearSortRecord record(std::uint8_t classNumber, const char* name, std::uint8_t period) {
+YearSortRecord record(std::uint8_t classNumber, std::string_view name, std::uint8_t period) {
     YearSortRecord r;
     r.classNumber = classNumber;
     r.gradingPeriod = period;
@@ -32,6 +34,13 @@ TEST(YearSortOrder, ClassThenCountedNameThenPeriodOnRecordsAndImages) {
         {"equal names: lower period first", record(1, "Ann", 1), record(1, "Ann", 2), true},
         {"equal records", record(1, "Ann", 2), record(1, "Ann", 2), false},
         {"empty names", record(1, "", 2), record(1, "", 3), true},
+        {"names differing in their ninth byte", record(1, "Student 1A", 2), record(1, "Student 1B", 1), true},
+        {"names differing in their last byte",
+         record(1, "AAAAAAAAAAAAAAAAAAAZ", 1), record(1, "AAAAAAAAAAAAAAAAAAAB", 2), false},
+        {"a name of 16 bytes before its longer form",
+         record(1, "AAAAAAAABBBBBBBB", 2), record(1, "AAAAAAAABBBBBBBB\x01", 1), true},
+        {"a zero byte in a name is a character",
+         record(1, std::string_view("Ann\0", 4), 1), record(1, "Ann", 2), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(YearRecordBefore(c.a, c.b), c.before) << c.what;
@@ -51,6 +60,17 @@ TEST(YearSortOrder, AnOversizedNameLengthCountsAsTwentyCharacters) {
     EXPECT_EQ(YearImageBefore(b.data(), a.data()),
               YearRecordBefore(YearSortRecord::fromImage(b.data()), YearSortRecord::fromImage(a.data())));
     EXPECT_TRUE(YearImageBefore(b.data(), a.data()));
+}
+
+// Bytes past a name's length are not part of it: two images of one name
+// with different leftovers are ordered by period alone.
+TEST(YearSortOrder, BytesPastTheNameLengthAreIgnored) {
+    auto a = record(1, "Student 12", 1).toImage();
+    auto b = record(1, "Student 12", 2).toImage();
+    for (std::size_t i = 3 + 10; i < 3 + 20; ++i) a[i] = 0xFF;
+    a[25] = b[27] = 0x7F;  // the unused tail
+    EXPECT_TRUE(YearImageBefore(a.data(), b.data()));
+    EXPECT_FALSE(YearImageBefore(b.data(), a.data()));
 }
 
 }  // namespace
