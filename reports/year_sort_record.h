@@ -1,8 +1,11 @@
 #pragma once
 // The record the year-to-date report hands to the sort engine: class,
 // grading period, student name and period grade, 30 bytes long.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/counted_string.h"
@@ -42,7 +45,51 @@ struct YearSortImage {
 // the shorter length, then the shorter first; case counts), then period.
 bool YearRecordBefore(const YearSortRecord& a, const YearSortRecord& b);
 // The same order on two 30-byte images, read in place: the sort engine's
-// ordering test, which runs some 30,000 times for 4000 records.
-bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b);
+// ordering test, which runs some 30,000 times for 4000 records, and is
+// inline so that the engine compiles it into its loops.
+inline bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b);
+
+namespace yearimage {
+
+constexpr std::size_t kNameOffset = 2;  // the name's length byte; its characters follow
+
+// Eight bytes as one number, the first byte highest: numbers compare as the
+// bytes do, unsigned, in order.
+inline std::uint64_t bigEndianWord(const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w;
+}
+
+// The last word a name comparison reads (bytes 19 to 26) stays inside the image.
+static_assert(kNameOffset + 1 + 16 + 8 <= YearSortRecord::kSize);
+
+}  // namespace yearimage
+
+// The names are compared eight bytes at a time, in place, over the length
+// they share. Bytes past a name's length are never looked at (an image may
+// hold anything there).
+inline bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b) {
+    using yearimage::kNameOffset;
+    if (a[0] != b[0]) return a[0] < b[0];
+    const std::size_t lengthA = std::min<std::size_t>(a[kNameOffset], CountedString<20>::capacity);
+    const std::size_t lengthB = std::min<std::size_t>(b[kNameOffset], CountedString<20>::capacity);
+    const std::size_t common = std::min(lengthA, lengthB);
+    const std::uint8_t* nameA = a + kNameOffset + 1;
+    const std::uint8_t* nameB = b + kNameOffset + 1;
+    for (std::size_t at = 0; at < common; at += 8) {
+        std::uint64_t x = yearimage::bigEndianWord(nameA + at), y = yearimage::bigEndianWord(nameB + at);
+        const std::size_t left = common - at;
+        if (left < 8) {
+            const std::uint64_t shared = ~std::uint64_t{0} << (8 * (8 - left));
+            x &= shared;
+            y &= shared;
+        }
+        if (x != y) return x < y;
+    }
+    if (lengthA != lengthB) return lengthA < lengthB;
+    return a[1] < b[1];
+}
 
 }  // namespace mrl

@@ -50,7 +50,7 @@ public:
     [[nodiscard]] virtual const std::uint8_t* next() = 0;
     virtual void seek(std::int64_t record) = 0;
     [[nodiscard]] virtual std::int64_t position() const = 0;
-    [[nodiscard]] bool atEnd() { return position() >= recordCount(); }
+    [[nodiscard]] virtual bool atEnd() { return position() >= recordCount(); }
     virtual void close() = 0;
 };
 

@@ -259,7 +259,22 @@ std::int64_t HostDos::freeSpace(int driveNumber) {
     return static_cast<std::int64_t>(std::min<unsigned long long>(bytes, INT32_MAX));
 }
 
+std::optional<std::filesystem::path> HostDos::pathAsWritten(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    char drive = dospath::driveOf(path).value_or(currentDrive_);
+    auto dir = drives_.hostDirectory(drive);
+    if (!dir) return std::nullopt;
+    std::filesystem::path host = *dir;
+    for (const auto& name : dospath::expandWith(path, currentDrive_, currentDirs_[drive]).names) host /= name;
+    return host;
+}
+
 std::unique_ptr<RecordFile> HostDos::openRecords(const std::string& path, std::size_t recordLength) {
+    // A file that opens under the names as written is the one the lookup
+    // would find (a name stored exactly so wins), without its checks name
+    // by name: a report opens its data files under their stored names.
+    if (auto written = pathAsWritten(path))
+        if (auto file = openHostRecordFile(*written, recordLength)) return file;
     auto r = resolve(path);
     if (!r) return nullptr;
     return openHostRecordFile(r->host, recordLength);

@@ -54,6 +54,10 @@ protected:
         std::vector<std::string> names;
     };
     virtual std::optional<Resolved> resolve(const std::string& path);
+    // The host path of a DOS path taken name for name as written, without
+    // looking anything up: where resolve ends when every name is stored
+    // exactly so.
+    std::optional<std::filesystem::path> pathAsWritten(const std::string& path);
 
 private:
     DriveMap drives_;

@@ -65,6 +65,12 @@ public:
 
     [[nodiscard]] std::int64_t position() const override { return position_; }
 
+    // Asked before every record a walk reads: one test, not two calls.
+    [[nodiscard]] bool atEnd() override {
+        if (fd_ < 0) raiseRuntimeError(FileNotOpen);
+        return position_ >= fileBytes_ / static_cast<std::int64_t>(length_);
+    }
+
     void close() override {
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
         int fd = fd_;

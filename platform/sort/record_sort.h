@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sort/natural_merge_sort.h"
+
 namespace mrl {
 
 namespace sortstatus {
@@ -23,7 +25,6 @@ constexpr int NoStorage = 8;  // working storage cannot be had
 class SortEngine {
 public:
     using Step = std::function<void(SortEngine&)>;
-    using Before = std::function<bool(const void* a, const void* b)>;
 
     // Working storage larger than this is not taken.
     static constexpr std::size_t MaxStorage = std::size_t{256} << 20;
@@ -31,7 +32,12 @@ public:
     SortEngine(std::size_t maxRecords, std::size_t recordLength);
 
     // 0 once input, ordering and output have run; NoStorage (and no step run)
-    // when the storage for maxRecords records cannot be had.
+    // when the storage for maxRecords records cannot be had. `before(a, b)`
+    // is the ordering test on two records in place (const void*): whether a
+    // comes before b. It is a template parameter so that the test is
+    // compiled into the sort's loops; it runs some 30,000 times for 4000
+    // records.
+    template <typename Before>
     int run(const Step& input, const Before& before, const Step& output);
 
     // Input step: copies one record in; false when the engine is full or
@@ -45,6 +51,14 @@ public:
 
 private:
     enum class Phase { Idle, Input, Output };
+    // The phase goes back to idle however a step leaves (a step may end the program).
+    struct BackToIdle {
+        Phase& phase;
+        ~BackToIdle() { phase = Phase::Idle; }
+    };
+
+    bool takeStorage();
+
     std::size_t max_;
     std::size_t length_;
     // Room for maxRecords records, taken whole at the start of a run and
@@ -56,8 +70,31 @@ private:
     Phase phase_ = Phase::Idle;
 };
 
+template <typename Before>
+int SortEngine::run(const Step& input, const Before& before, const Step& output) {
+    if (!takeStorage()) return sortstatus::NoStorage;
+    BackToIdle idle{phase_};
+    phase_ = Phase::Input;
+    if (input) input(*this);
+
+    const std::uint8_t* base = storage_.get();
+    const std::size_t len = length_;
+    sortdetail::naturalMergeSort(order_, [&](std::uint32_t a, std::uint32_t b) {
+        return before(static_cast<const void*>(base + std::size_t{a} * len),
+                      static_cast<const void*>(base + std::size_t{b} * len));
+    });
+
+    phase_ = Phase::Output;
+    if (output) output(*this);
+    return sortstatus::Ok;
+}
+
 // One engine run: the toolkit's single call.
-int sortRecords(std::size_t maxRecords, std::size_t recordLength, const SortEngine::Step& input,
-                const SortEngine::Before& before, const SortEngine::Step& output);
+template <typename Before>
+int sortRecords(std::size_t maxRecords, std::size_t recordLength, const SortEngine::Step& input, const Before& before,
+                const SortEngine::Step& output) {
+    SortEngine engine(maxRecords, recordLength);
+    return engine.run(input, before, output);
+}
 
 }  // namespace mrl
