@@ -84,6 +84,12 @@ TEST_F(HostDosTest, NamesMatchWithoutRegardToCaseExactNameFirst) {
     std::uint8_t buf[5];
     file->read(buf);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 5), "index");
+    // Record files are found by the same rule, the name as written first.
+    for (auto [name, text] : {std::pair{"mix", "lower"}, {"Mix", "title"}, {"mIx", "upper"}}) {
+        auto mix = dos->openRecords(name, 5);
+        ASSERT_TRUE(mix) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mix->next()), 5), text) << name;
+    }
 }
 
 TEST_F(HostDosTest, ChangeDirectorySelectsTheDriveAndKeepsStoredCase) {
