@@ -17,7 +17,12 @@ int studentRecordsFor(std::int64_t recordCount) {
     return 0;
 }
 
-std::string quoted(const CountedString<20>& name) { return "\"" + name.str() + "\""; }
+std::string quoted(const CountedString<20>& name) {
+    std::string text;
+    text.reserve(name.size() + 2);
+    text.append(1, '"').append(name.view()).append(1, '"');
+    return text;
+}
 
 template <std::size_t N>
 CountedString<N> field(const std::uint8_t* record, std::size_t offset) {

@@ -58,8 +58,10 @@ void ChartCollector::showNotice(std::string_view text) {
 }
 
 void ChartCollector::classFileUnreadable(const CountedString<20>& fileName) {
-    notes_.push_back("\"" + fileName.str() + "\" cannot be read as a class grading file (" +
-                     whyUnreadable(fileName.str()) + "); charted without students");
+    std::string note(1, '"');
+    note.append(fileName.view()).append("\" cannot be read as a class grading file (");
+    note.append(whyUnreadable(fileName.str())).append("); charted without students");
+    notes_.push_back(std::move(note));
 }
 
 void ChartCollector::countedStudent(const CountedStudent& student) { pending_.push_back(student); }

@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "classdata/class_averages.h"
 #include "classdata/scoring_index.h"
@@ -15,36 +17,40 @@ namespace {
 
 namespace df = mrl::datafiles;
 
+// A prefix and a number as one text, built by appending (GCC 12 at -O3
+// warns falsely of an overlap in "literal" + std::string).
+std::string numbered(std::string_view prefix, int n) { return std::string(prefix).append(std::to_string(n)); }
+
 class FullClasses {
 public:
     explicit FullClasses(const char* method) {
         df::ScoringIndex index;
         for (int s = 0; s < 15; ++s) {
-            df::ScoringSlot slot{"CLASS" + std::to_string(s), {}};
+            df::ScoringSlot slot{numbered("CLASS", s), {}};
             for (int k = 0; k < 12; ++k)
-                slot.categories.push_back({"CAT" + std::to_string(k), static_cast<std::int16_t>(k < 4 ? 10 : 7),
+                slot.categories.push_back({numbered("CAT", k), static_cast<std::int16_t>(k < 4 ? 10 : 7),
                                            static_cast<char>('0' + k % 4)});
             index.slots.push_back(slot);
 
             df::ClassFile file;
             file.recordCount = 60;
-            file.subject = "Subject " + std::to_string(s);
+            file.subject = numbered("Subject ", s);
             file.period = std::to_string(s % 8 + 1);
             file.gradingMethod = method;
             for (int c = 0; c < 42; ++c)
-                file.assignments.push_back({"A" + std::to_string(c), c == 41 ? "+B" : "CAT" + std::to_string(c % 12),
+                file.assignments.push_back({numbered("A", c), c == 41 ? "+B" : numbered("CAT", c % 12),
                                             c % 10 == 9 ? "++" : "", static_cast<std::int16_t>(20 + 10 * (c % 9))});
             for (int n = 0; n < 45; ++n) {
-                df::Student student{"Student " + std::to_string(n), {}};
+                df::Student student{numbered("Student ", n), {}};
                 for (int c = 0; c < 42; ++c)
                     student.scores.push_back(static_cast<std::int16_t>((n * 7 + c * 13 + s) % 23 == 0 ? -1 : 10 + (n * 31 + c * 17 + s) % 170));
                 file.students.push_back(student);
             }
-            df::writeClassFile(dir_ / ("CLASS" + std::to_string(s)), file);
+            df::writeClassFile(dir_ / numbered("CLASS", s), file);
         }
         df::writeScoringIndex(dir_ / "Scoring.!!!", index);
         mrl::HostDosOptions options;
-        options.drives = "C=" + dir_.string();
+        options.drives = std::string("C=").append(dir_.string());
         options.currentDirectory = dir_;
         dos_ = mrl::makeHostDos(options);
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "data_folder.h"
 
 namespace mrl {
@@ -9,6 +12,10 @@ namespace {
 
 using testing::DataFolder;
 namespace df = datafiles;
+
+// A prefix and a number as one text, built by appending (GCC 12 at -O3
+// warns falsely of an overlap in "literal" + std::string).
+std::string numbered(std::string_view prefix, int n) { return std::string(prefix).append(std::to_string(n)); }
 
 df::ClassFile smallClass(int records = 45) {
     df::ClassFile file;
@@ -198,15 +205,15 @@ TEST(ClassFile, AssignmentLayoutAcrossRecords) {
     df::ClassFile file = smallClass();
     file.assignments.clear();
     for (int c = 0; c < 42; ++c)
-        file.assignments.push_back({"N" + std::to_string(c), "C" + std::to_string(c % 12), "d", static_cast<std::int16_t>(c + 1)});
+        file.assignments.push_back({numbered("N", c), numbered("C", c % 12), "d", static_cast<std::int16_t>(c + 1)});
     folder.classFile("CLASS1", file);
     std::vector<std::string> names;
-    for (int k = 0; k < 12; ++k) names.push_back("C" + std::to_string(k));
+    for (int k = 0; k < 12; ++k) names.push_back(numbered("C", k));
     useSlot(folder.data, 0, "CLASS1", names);
     ASSERT_TRUE(ReadClassHeader(folder.dos(), folder.data, 0));
     for (int c = 0; c < 42; ++c) {
         const AssignmentEntry& a = folder.data.assignments[static_cast<std::size_t>(c)];
-        EXPECT_EQ(a.assignmentName, "N" + std::to_string(c));
+        EXPECT_EQ(a.assignmentName, numbered("N", c));
         EXPECT_EQ(a.maxPoints, c + 1);
         EXPECT_EQ(a.categoryIndex, c % 12);
     }

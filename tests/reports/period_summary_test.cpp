@@ -82,7 +82,7 @@ TEST_F(PeriodWalk, SinglePeriodReadingRunsTheClassStartStep) {
     OpenPeriodSummary(*dos, state.reading);
     ASSERT_FALSE(state.reading.readingDone);
     std::vector<std::string> events;
-    auto step = [&](const PeriodSummaryRecord& r) { events.push_back("+" + r.subject.str()); };
+    auto step = [&](const PeriodSummaryRecord& r) { events.push_back(std::string("+").append(r.subject.view())); };
     for (NextPeriodRecord(state.reading, step); !state.reading.readingDone; NextPeriodRecord(state.reading, step))
         events.push_back(state.reading.currentRecord.studentName.str());
     EXPECT_EQ(events, (std::vector<std::string>{"+MATH", "Ann", "Bo", "+ART", "Cy"}));

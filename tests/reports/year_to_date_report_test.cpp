@@ -62,7 +62,7 @@ TEST_F(YearReport, TheSortTakes4000RecordsAndNotOneMore) {
     classFile("MATH2", "MATH", "2", {});
     auto classOf = [](int students) {
         datafiles::SummaryClass cls{"MATH", "2", {}};
-        for (int i = 0; i < students; ++i) cls.students.push_back({"S" + std::to_string(i), 90});
+        for (int i = 0; i < students; ++i) cls.students.push_back({std::string("S").append(std::to_string(i)), 90});
         return cls;
     };
     summary(1, {classOf(2000)});
