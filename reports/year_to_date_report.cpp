@@ -78,9 +78,9 @@ struct StudentWalk {
         classTally.clear();
         currentClass = 0;
         haveStudent = false;
-        std::array<std::uint8_t, YearSortRecord::kSize> image{};
-        const YearSortImage record{image.data()};
-        while (engine.retrieve(image.data())) {
+        // Each record is read where the engine holds it.
+        while (const std::uint8_t* next = engine.retrieveInPlace()) {
+            const YearSortImage record{next};
             if (record.classNumber() != currentClass) {
                 if (currentClass != 0) {
                     FinishStudent();
@@ -153,12 +153,13 @@ void YearToDateReport(ReportContext& ctx) {
     auto feed = [&](SortEngine& engine) {
         NextSelectedStudent(ctx.shell.dos, reading, selected);
         // Each YearSortRecord goes to the engine as its image, written from
-        // the reading's fields.
-        std::array<std::uint8_t, YearSortRecord::kSize> image;
+        // the reading's fields straight into the engine's storage.
+        auto writeRecord = [&reading](std::uint8_t* image) {
+            writeYearSortImage(image, reading.currentClass, reading.currentPeriod, reading.currentRecord.studentName,
+                               reading.currentRecord.periodGrade);
+        };
         while (!reading.walkFinished) {
-            writeYearSortImage(image.data(), reading.currentClass, reading.currentPeriod,
-                               reading.currentRecord.studentName, reading.currentRecord.periodGrade);
-            if (!engine.release(image.data())) {
+            if (!engine.releaseInPlace(writeRecord)) {
                 reading.closeFile();
                 sortingFailure(ctx, 0);
             }

@@ -23,18 +23,22 @@ bool SortEngine::takeStorage() {
 }
 
 bool SortEngine::release(const void* record) {
-    if (phase_ != Phase::Input || count_ >= max_ || record == nullptr) return false;
-    std::memcpy(storage_.get() + count_ * length_, record, length_);
-    order_.push_back(static_cast<std::uint32_t>(count_));
-    ++count_;
-    return true;
+    if (record == nullptr) return false;
+    const std::size_t length = length_;
+    return releaseInPlace([record, length](std::uint8_t* slot) { std::memcpy(slot, record, length); });
 }
 
 bool SortEngine::retrieve(void* record) {
-    if (phase_ != Phase::Output || next_ >= order_.size() || record == nullptr) return false;
-    std::memcpy(record, storage_.get() + std::size_t{order_[next_]} * length_, length_);
-    ++next_;
+    if (record == nullptr) return false;
+    const std::uint8_t* next = retrieveInPlace();
+    if (next == nullptr) return false;
+    std::memcpy(record, next, length_);
     return true;
+}
+
+const std::uint8_t* SortEngine::retrieveInPlace() {
+    if (phase_ != Phase::Output || next_ >= order_.size()) return nullptr;
+    return storage_.get() + std::size_t{order_[next_++]} * length_;
 }
 
 }  // namespace mrl

@@ -43,8 +43,17 @@ public:
     // Input step: copies one record in; false when the engine is full or
     // not taking records.
     bool release(const void* record);
+    // Input step, the record written in place: `write(slot)` fills the
+    // recordLength bytes at slot, the room the record takes in the engine's
+    // storage. The same answer as release, and `write` is not called when
+    // the record is refused.
+    template <typename Write>
+    bool releaseInPlace(const Write& write);
     // Output step: copies the next record in order out; false when none is left.
     bool retrieve(void* record);
+    // The same, the record left where the engine holds it: its bytes, valid
+    // until the run ends, or nullptr when none is left.
+    const std::uint8_t* retrieveInPlace();
 
     [[nodiscard]] std::size_t recordCount() const { return count_; }
     [[nodiscard]] std::size_t recordLength() const { return length_; }
@@ -79,7 +88,7 @@ int SortEngine::run(const Step& input, const Before& before, const Step& output)
 
     const std::uint8_t* base = storage_.get();
     const std::size_t len = length_;
-    sortdetail::naturalMergeSort(order_, [&](std::uint32_t a, std::uint32_t b) {
+    sortdetail::naturalMergeSort(order_, [base, len, &before](std::uint32_t a, std::uint32_t b) {
         return before(static_cast<const void*>(base + std::size_t{a} * len),
                       static_cast<const void*>(base + std::size_t{b} * len));
     });
@@ -87,6 +96,15 @@ int SortEngine::run(const Step& input, const Before& before, const Step& output)
     phase_ = Phase::Output;
     if (output) output(*this);
     return sortstatus::Ok;
+}
+
+template <typename Write>
+bool SortEngine::releaseInPlace(const Write& write) {
+    if (phase_ != Phase::Input || count_ >= max_) return false;
+    write(storage_.get() + count_ * length_);
+    order_.push_back(static_cast<std::uint32_t>(count_));
+    ++count_;
+    return true;
 }
 
 // One engine run: the toolkit's single call.

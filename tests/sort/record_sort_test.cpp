@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,6 +164,34 @@ TEST(SortEngine, ReleaseAndRetrieveOnlyInTheirOwnStep) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(outputs, 1);
     EXPECT_FALSE(engine.retrieve(r.data()));
+}
+
+// Records written straight into the engine and read where it holds them
+// sort as copied ones do; a refused record is never written.
+TEST(SortEngine, RecordsWrittenAndReadInPlace) {
+    SortEngine engine(3, 30);
+    EXPECT_EQ(engine.retrieveInPlace(), nullptr);  // not running
+    int writes = 0;
+    std::vector<std::uint8_t> keys;
+    int status = engine.run(
+        [&](SortEngine& e) {
+            for (std::uint8_t key : std::initializer_list<std::uint8_t>{3, 1, 2, 0}) {
+                bool taken = e.releaseInPlace([&](std::uint8_t* slot) {
+                    ++writes;
+                    const Record r = makeRecord(key, "n", key);
+                    std::memcpy(slot, r.data(), r.size());
+                });
+                EXPECT_EQ(taken, key != 0) << "the fourth record is one too many";
+            }
+            EXPECT_EQ(e.retrieveInPlace(), nullptr);
+        },
+        keyThenName,
+        [&](SortEngine& e) {
+            while (const std::uint8_t* r = e.retrieveInPlace()) keys.push_back(r[29]);
+        });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(keys, (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST(SortEngine, NoStorageMeansNoStepRuns) {
