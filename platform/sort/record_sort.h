@@ -5,8 +5,9 @@
 //   SortEngine engine(4000, 30);
 //   int status = engine.run(input, before, output);
 // The input step calls release() once per record, the output step calls
-// retrieve() until it answers false. Records are copied whole; all of them
-// are held in memory at once.
+// retrieve() until it answers false. Records are copied whole (or written
+// and read where the engine keeps them, with releaseInPlace() and
+// retrieveInPlace()); all of them are held in memory at once.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
