@@ -79,13 +79,11 @@ inline bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b) {
     const std::uint8_t* nameA = a + kNameOffset + 1;
     const std::uint8_t* nameB = b + kNameOffset + 1;
     for (std::size_t at = 0; at < common; at += 8) {
-        std::uint64_t x = yearimage::bigEndianWord(nameA + at), y = yearimage::bigEndianWord(nameB + at);
-        const std::size_t left = common - at;
-        if (left < 8) {
-            const std::uint64_t shared = ~std::uint64_t{0} << (8 * (8 - left));
-            x &= shared;
-            y &= shared;
-        }
+        // The bytes of this word both names have, as a mask (no branch).
+        const std::size_t left = std::min<std::size_t>(common - at, 8);
+        const std::uint64_t shared = ~(~std::uint64_t{0} >> (4 * left) >> (4 * left));
+        const std::uint64_t x = yearimage::bigEndianWord(nameA + at) & shared;
+        const std::uint64_t y = yearimage::bigEndianWord(nameB + at) & shared;
         if (x != y) return x < y;
     }
     if (lengthA != lengthB) return lengthA < lengthB;

@@ -31,7 +31,7 @@ constexpr std::size_t kLoadBytes = std::size_t{1} << 20;
 class HostRecordFile final : public RecordFile {
 public:
     HostRecordFile(int fd, std::size_t length, std::int64_t fileBytes)
-        : fd_(fd), length_(length), fileBytes_(fileBytes) {}
+        : fd_(fd), length_(length), fileBytes_(fileBytes), records_(fileBytes / static_cast<std::int64_t>(length)) {}
     ~HostRecordFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -42,14 +42,14 @@ public:
 
     [[nodiscard]] std::int64_t recordCount() override {
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
-        return fileBytes_ / static_cast<std::int64_t>(length_);
+        return records_;
     }
 
     [[nodiscard]] const std::uint8_t* next() override {
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
         // Past the last whole record of the file as it opened: no record
         // (and no offset to overflow).
-        if (position_ >= fileBytes_ / static_cast<std::int64_t>(length_)) raiseRuntimeError(DiskReadError);
+        if (position_ >= records_) raiseRuntimeError(DiskReadError);
         const std::int64_t offset = position_ * static_cast<std::int64_t>(length_);
         if (!holds(offset)) load(offset);
         if (!holds(offset)) raiseRuntimeError(DiskReadError);
@@ -68,7 +68,7 @@ public:
     // Asked before every record a walk reads: one test, not two calls.
     [[nodiscard]] bool atEnd() override {
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
-        return position_ >= fileBytes_ / static_cast<std::int64_t>(length_);
+        return position_ >= records_;
     }
 
     void close() override {
@@ -107,6 +107,7 @@ private:
     int fd_;
     std::size_t length_;
     std::int64_t fileBytes_;
+    std::int64_t records_;  // whole records at opening, counted once: asked before every read
     std::int64_t position_ = 0;
     std::vector<std::uint8_t> bytes_;
     std::int64_t loadedFrom_ = 0;
