@@ -79,12 +79,13 @@ inline bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b) {
     const std::uint8_t* nameA = a + kNameOffset + 1;
     const std::uint8_t* nameB = b + kNameOffset + 1;
     for (std::size_t at = 0; at < common; at += 8) {
-        // The bytes of this word both names have, as a mask (no branch).
-        const std::size_t left = std::min<std::size_t>(common - at, 8);
-        const std::uint64_t shared = ~(~std::uint64_t{0} >> (4 * left) >> (4 * left));
-        const std::uint64_t x = yearimage::bigEndianWord(nameA + at) & shared;
-        const std::uint64_t y = yearimage::bigEndianWord(nameB + at) & shared;
-        if (x != y) return x < y;
+        const std::uint64_t x = yearimage::bigEndianWord(nameA + at), y = yearimage::bigEndianWord(nameB + at);
+        if (x == y) continue;
+        // The first byte that differs decides, if both names have it;
+        // otherwise they agree over all the bytes they share.
+        const auto firstDifferent = static_cast<std::size_t>(std::countl_zero(x ^ y) / 8);
+        if (at + firstDifferent < common) return x < y;
+        break;
     }
     if (lengthA != lengthB) return lengthA < lengthB;
     return a[1] < b[1];

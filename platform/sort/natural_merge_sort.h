@@ -1,6 +1,7 @@
 #pragma once
-// The sort engine's ordering of record numbers, kept in a header so that
-// the ordering test a run is given is compiled into the merge loops.
+// The sort engine's ordering of its records (by their places in storage),
+// kept in a header so that the ordering test a run is given is compiled
+// into the merge loops.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,11 +35,11 @@ void mergeRuns(const std::uint32_t* from, std::size_t lo, std::size_t mid, std::
     std::copy(tailStart, from + hi, out);
 }
 
-// A stable merge sort of record numbers that starts from the runs already
+// A stable merge sort of record places that starts from the runs already
 // in order: records handed over class by class and period by period come in
 // long ordered stretches, and merging a few runs takes far fewer ordering
 // tests than sorting from single records. It only ever compares and moves
-// numbers that are in the list, so an ordering test that contradicts itself
+// places that are in the list, so an ordering test that contradicts itself
 // gives some order, never a read outside the records.
 template <typename Before>
 void naturalMergeSort(std::vector<std::uint32_t>& order, const Before& before) {

@@ -38,7 +38,7 @@ bool SortEngine::retrieve(void* record) {
 
 const std::uint8_t* SortEngine::retrieveInPlace() {
     if (phase_ != Phase::Output || next_ >= order_.size()) return nullptr;
-    return storage_.get() + std::size_t{order_[next_++]} * length_;
+    return storage_.get() + order_[next_++];
 }
 
 }  // namespace mrl

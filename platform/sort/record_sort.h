@@ -74,6 +74,9 @@ private:
     // Room for maxRecords records, taken whole at the start of a run and
     // not cleared: only records handed in are ever read.
     std::unique_ptr<std::uint8_t[]> storage_;
+    // Where each record starts in the storage, as a byte offset (storage is
+    // at most MaxStorage, well inside 32 bits), in input order and then in
+    // sorted order: the ordering test reaches a record with one addition.
     std::vector<std::uint32_t> order_;
     std::size_t count_ = 0;
     std::size_t next_ = 0;
@@ -88,10 +91,8 @@ int SortEngine::run(const Step& input, const Before& before, const Step& output)
     if (input) input(*this);
 
     const std::uint8_t* base = storage_.get();
-    const std::size_t len = length_;
-    sortdetail::naturalMergeSort(order_, [base, len, &before](std::uint32_t a, std::uint32_t b) {
-        return before(static_cast<const void*>(base + std::size_t{a} * len),
-                      static_cast<const void*>(base + std::size_t{b} * len));
+    sortdetail::naturalMergeSort(order_, [base, &before](std::uint32_t a, std::uint32_t b) {
+        return before(static_cast<const void*>(base + a), static_cast<const void*>(base + b));
     });
 
     phase_ = Phase::Output;
@@ -103,7 +104,7 @@ template <typename Write>
 bool SortEngine::releaseInPlace(const Write& write) {
     if (phase_ != Phase::Input || count_ >= max_) return false;
     write(storage_.get() + count_ * length_);
-    order_.push_back(static_cast<std::uint32_t>(count_));
+    order_.push_back(static_cast<std::uint32_t>(count_ * length_));
     ++count_;
     return true;
 }

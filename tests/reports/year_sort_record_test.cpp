@@ -2,6 +2,8 @@
 // the sort engine compares in place: the two must always agree.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string_view>
 
 #include "reports/year_sort_record.h"
@@ -71,6 +73,33 @@ TEST(YearSortOrder, BytesPastTheNameLengthAreIgnored) {
     a[25] = b[27] = 0x7F;  // the unused tail
     EXPECT_TRUE(YearImageBefore(a.data(), b.data()));
     EXPECT_FALSE(YearImageBefore(b.data(), a.data()));
+}
+
+// Random images of names that share long prefixes (a small alphabet with
+// a zero byte and a high byte), lengths past the capacity and leftovers past
+// the length: the in-place order and the record order never disagree.
+TEST(YearSortOrder, ImagesAndRecordsAgreeOnRandomNames) {
+    std::mt19937 random(2026);
+    auto byte = [&random](unsigned below) { return static_cast<std::uint8_t>(random() % below); };
+    auto image = [&] {
+        std::array<std::uint8_t, YearSortRecord::kSize> img{};
+        for (auto& b : img) b = byte(256);  // leftovers everywhere
+        img[0] = byte(2);
+        img[1] = byte(2);
+        img[2] = byte(24);  // up to 23: beyond the capacity of 20 too
+        const std::uint8_t alphabet[] = {'A', 'B', 0, 0xFF};
+        // Mostly 'A' for 16 bytes, so that names often agree into their third word.
+        for (std::size_t i = 0; i < 20; ++i) img[3 + i] = i < 16 ? (byte(16) == 0 ? 'B' : 'A') : alphabet[byte(4)];
+        return img;
+    };
+    int disagreements = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const auto a = image(), b = image();
+        const bool inPlace = YearImageBefore(a.data(), b.data());
+        const bool records = YearRecordBefore(YearSortRecord::fromImage(a.data()), YearSortRecord::fromImage(b.data()));
+        if (inPlace != records && ++disagreements <= 3) ADD_FAILURE() << "disagree at pair " << i;
+    }
+    EXPECT_EQ(disagreements, 0);
 }
 
 }  // namespace
