@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,9 @@ private:
     std::size_t next_ = 0;
     Phase phase_ = Phase::Idle;
 };
+
+static_assert(SortEngine::MaxStorage <= std::numeric_limits<std::uint32_t>::max(),
+              "every record's offset in the storage fits the order list");
 
 template <typename Before>
 int SortEngine::run(const Step& input, const Before& before, const Step& output) {
