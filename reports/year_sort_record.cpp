@@ -11,12 +11,8 @@ using yearimage::kNameOffset;
 
 std::array<std::uint8_t, YearSortRecord::kSize> YearSortRecord::toImage() const {
     std::array<std::uint8_t, kSize> image;
-    writeImage(image.data());
+    writeYearSortImage(image.data(), classNumber, gradingPeriod, studentName, periodGrade);
     return image;
-}
-
-void YearSortRecord::writeImage(std::uint8_t* image) const {
-    writeYearSortImage(image, classNumber, gradingPeriod, studentName, periodGrade);
 }
 
 void writeYearSortImage(std::uint8_t* image, std::uint8_t classNumber, std::uint8_t gradingPeriod,

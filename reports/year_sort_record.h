@@ -22,7 +22,6 @@ struct YearSortRecord {
     // The 30-byte image the engine copies: class, period, the name's 21
     // bytes, the grade low byte first, then unused bytes.
     [[nodiscard]] std::array<std::uint8_t, kSize> toImage() const;
-    void writeImage(std::uint8_t* image) const;  // the same 30 bytes, in place
     static YearSortRecord fromImage(const std::uint8_t* image);
 };
 
