@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "tools/lharc/extract.h"
+#include "lharc/extract.h"
 
 using namespace mrl;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_reports.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 using namespace mrl;
 

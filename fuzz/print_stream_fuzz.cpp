@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tools/printview/print_stream.h"
+#include "printview/print_stream.h"
 
 using namespace mrl;
 

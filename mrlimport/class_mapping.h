@@ -7,7 +7,7 @@
 
 #include "mrlimport/gradebook.h"
 #include "mrlimport/limits.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl::import {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl::import {
 

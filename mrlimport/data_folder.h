@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl::import {
 

@@ -1,7 +1,7 @@
 // PRINTER.MRL (51 words: seven control groups of a count and six codes, an
 // option word, the printer port) and a printer stream, command by command.
 #include "mrlreport/file_analysis.h"
-#include "tools/printview/escape_commands.h"
+#include "printview/escape_commands.h"
 
 namespace mrl::report {
 

@@ -1,7 +1,7 @@
 #include "mrlreport/picture_output.h"
 
 #include "platform/termgfx/png_snapshot.h"
-#include "tools/printview/print_pdf.h"
+#include "printview/print_pdf.h"
 
 namespace mrl::report {
 

@@ -11,7 +11,7 @@
 #include "classdata/class_averages.h"
 #include "classdata/scoring_index.h"
 #include "tests/support/temp_folder.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace {
 

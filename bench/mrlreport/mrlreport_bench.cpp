@@ -16,7 +16,7 @@
 
 #include "tests/support/numbered.h"
 #include "tests/support/temp_folder.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl::bench {
 

@@ -20,7 +20,7 @@
 #include "platform/toolkit/help_file.h"
 #include "tests/install/lha_writer.h"
 #include "tests/support/temp_folder.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace {
 

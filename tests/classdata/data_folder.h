@@ -10,7 +10,7 @@
 #include "classdata/class_data.h"
 #include "platform/dos/dos.h"
 #include "tests/support/temp_folder.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl::testing {
 

@@ -13,7 +13,7 @@
 #include "platform/termgfx/graphics_blocks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl {
 namespace {

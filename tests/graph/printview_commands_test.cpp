@@ -6,7 +6,7 @@
 
 #include "graph/print_graph.h"
 #include "tests/graph/graph_fixture.h"
-#include "tools/printview/print_stream.h"
+#include "printview/print_stream.h"
 
 namespace mrl {
 namespace {

@@ -13,8 +13,8 @@
 #include "graph/print_graph.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tools/printview/page_pdf.h"
-#include "tools/printview/print_pdf.h"
+#include "printview/page_pdf.h"
+#include "printview/print_pdf.h"
 
 namespace mrl {
 namespace {

@@ -12,8 +12,8 @@
 #include "graph/print_graph.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "tools/printview/page_png.h"
-#include "tools/printview/print_stream.h"
+#include "printview/page_png.h"
+#include "printview/print_stream.h"
 
 namespace mrl {
 namespace {

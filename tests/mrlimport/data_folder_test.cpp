@@ -3,7 +3,7 @@
 #include "import_fixture.h"
 #include "mrlimport/folder_transaction.h"
 #include "mrlimport/import_error.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 #include "tools/demodata/demo_description.h"
 
 namespace mrl::testing {

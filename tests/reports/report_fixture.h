@@ -13,7 +13,7 @@
 #include "platform/console/headless_display.h"
 #include "reports/report_context.h"
 #include "tests/support/temp_folder.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl::testing {
 

@@ -6,7 +6,7 @@
 
 #include "base/program_exit.h"
 #include "shell_fixture.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell_fixture.h"
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl {
 namespace {

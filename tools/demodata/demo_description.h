@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 namespace mrl::demodata {
 

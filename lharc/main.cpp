@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "platform/dos/dos.h"
-#include "tools/lharc/extract.h"
+#include "lharc/extract.h"
 
 namespace {
 

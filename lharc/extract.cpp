@@ -1,4 +1,4 @@
-#include "tools/lharc/extract.h"
+#include "lharc/extract.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "tools/lharc/entry_names.h"
+#include "lharc/entry_names.h"
 
 namespace mrl::lharc {
 namespace {

@@ -1,9 +1,9 @@
-#include "tools/printview/print_stream.h"
+#include "printview/print_stream.h"
 
 #include <algorithm>
 #include <string>
 
-#include "tools/printview/escape_commands.h"
+#include "printview/escape_commands.h"
 
 namespace mrl {
 

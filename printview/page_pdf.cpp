@@ -1,4 +1,4 @@
-#include "tools/printview/page_pdf.h"
+#include "printview/page_pdf.h"
 
 #include <hpdf.h>
 #include <unistd.h>

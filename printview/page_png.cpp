@@ -1,4 +1,4 @@
-#include "tools/printview/page_png.h"
+#include "printview/page_png.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "tools/lharc/entry_names.h"
+#include "lharc/entry_names.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "tools/printview/escape_commands.h"
+#include "printview/escape_commands.h"
 
 #include <string_view>
 

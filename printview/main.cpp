@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "mrl_version.h"
-#include "tools/printview/page_pdf.h"
-#include "tools/printview/page_png.h"
-#include "tools/printview/print_stream.h"
+#include "printview/page_pdf.h"
+#include "printview/page_png.h"
+#include "printview/print_stream.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The escape commands of the two command sets, by the bytes that follow them,
 // so a stream from any program is stepped through command by command.
-#include "tools/printview/print_stream.h"
+#include "printview/print_stream.h"
 
 namespace mrl {
 

@@ -1,4 +1,4 @@
-#include "tools/printview/print_pdf.h"
+#include "printview/print_pdf.h"
 
 namespace mrl {
 

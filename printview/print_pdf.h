@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/printview/page_pdf.h"
-#include "tools/printview/print_stream.h"
+#include "printview/page_pdf.h"
+#include "printview/print_stream.h"
 
 namespace mrl {
 

@@ -1,4 +1,4 @@
-#include "tools/datafiles/data_files.h"
+#include "formats/data_files.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/printview/print_stream.h"
+#include "printview/print_stream.h"
 
 namespace mrl {
 
