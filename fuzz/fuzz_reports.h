@@ -8,33 +8,20 @@
 
 #include "base/program_exit.h"
 #include "fuzz/fuzz_input.h"
-#include "platform/bios/fake_bios.h"
-#include "platform/console/headless_display.h"
-#include "platform/dos/host_dos.h"
-#include "reports/report_context.h"
+#include "reports/report_world.h"
 
 namespace mrl::fuzz {
 
 inline void runReport(const FuzzDrive& drive, void (*report)(ReportContext&), const std::string& keys = "") {
-    HostDosOptions options;
-    options.drives = drive.drives();
-    options.currentDirectory = drive.data;
-    auto dos = makeHostDos(options);
-    HeadlessDisplay display;
-    display.keys(keys);
-    for (int i = 0; i < 100; ++i) display.keys("n");
-    Console console(display);
-    FakeBios bios;
-    ShellContext shell(console, *dos, bios);
-    shell.settings.dataDirectory = "C:\\DATA";
-    ClassData classData;
-    ReportState state;
-    ChartInput chart;
-    RecordingChartPresenter charts;
-    ReportContext ctx(shell, classData, state, chart, charts);
-    ctx.selectClassFiles = [] { return true; };
+    ReportWorldSetup setup;
+    setup.dos.drives = drive.drives();
+    setup.dos.currentDirectory = drive.data;
+    setup.dataDirectory = "C:\\DATA";
+    ScriptedReportWorld scripted(setup);
+    scripted.display.keys(keys);
+    for (int i = 0; i < 100; ++i) scripted.display.keys("n");
     try {
-        report(ctx);
+        report(scripted.report);
     } catch (const ProgramExit&) {
         // One of the program's own endings (the sort's error report).
     }

@@ -7,7 +7,8 @@ namespace mrl {
 void KernelChartPresenter::startGraphics() { StartGraphics(graph_); }
 
 void KernelChartPresenter::drawChart(const ChartInput& input) {
-    graph_.state.chart = input;
+    // The graph program's reports fill the graph state's own ChartInput.
+    if (&input != &graph_.state.chart) graph_.state.chart = input;
     DrawLetterChart(graph_);
 }
 

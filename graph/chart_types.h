@@ -31,6 +31,7 @@ struct ChartInput {
     LetterTally counts;           // bar heights
     std::int16_t largest = 0;     // the largest of the counts, 0 or more
     std::int16_t tickStep = 1;    // 1 for one class, 10 for an overall summary
+    CountedString<13> letters{"ABCDF"};  // the bars' letters: the grade scale's letter set
     friend bool operator==(const ChartInput&, const ChartInput&) = default;
 };
 

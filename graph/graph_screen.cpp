@@ -121,7 +121,7 @@ void DrawLetterChartPicture(GraphContext& g) {
     const int largest = std::max<int>(in.largest, 0);
     const int top = ((largest + step) / step) * step;
     const Real6 yScale = real(hp - 2 * m4) / real(top);
-    const std::string letters = g.letterSet();
+    const std::string letters = in.letters.str();
     const int n = static_cast<int>(std::min<std::size_t>(letters.size(), kBarFillPatterns.size()));
     const Real6 xScale = n == 0 ? real(1) : real(wp - 2 * m4) / real(n);
 

@@ -20,8 +20,8 @@ struct GraphState {
 };
 
 // The graph operations' view of the program: the shell (console, DOS, the
-// program directory, the print mode), the graph state, LPT1, the error box of
-// the dialogs and the letter set of the current grade scale.
+// program directory, the print mode), the graph state, LPT1 and the error box
+// of the dialogs.
 struct GraphContext {
     // The error box is the shell's ErrorBox unless a caller puts its own in.
     GraphContext(ShellContext& s, GraphState& g, PrinterPort& lpt);
@@ -30,8 +30,6 @@ struct GraphContext {
     PrinterPort& lpt1;
     // Shows a problem the teacher acknowledges (the shell's ErrorBox).
     std::function<void(const std::string&)> errorBox;
-    // The letter set of the grade scale, asked for at every chart.
-    std::function<std::string()> letterSet = [] { return std::string("ABCDF"); };
 };
 
 }  // namespace mrl

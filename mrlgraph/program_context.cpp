@@ -1,6 +1,6 @@
 #include "mrlgraph/program_context.h"
 
-#include "classdata/select_class_files.h"
+#include "reports/report_table.h"
 
 namespace mrl {
 
@@ -12,13 +12,10 @@ ProgramContext::ProgramContext(Display& display, Dos& dos, Bios& bios, PrinterPo
       graph(std::move(graphics)),
       graphContext(shell, graph, lpt1),
       charts(graphContext),
-      reportContext(shell, classData, reportState, graph.chart, charts) {
-    // The charts label their bars with the letters of the scale the report loaded.
-    graphContext.letterSet = [this] { return classData.scale.letterSet.str(); };
-    reportContext.selectClassFiles = [this] { return SelectClassFiles(shell, classData); };
-    reports.currentGradeAverageReport = [this] { CurrentGradeAverageReport(reportContext); };
-    reports.gradingPeriodBreakdownReport = [this] { GradingPeriodBreakdownReport(reportContext); };
-    reports.yearToDateReport = [this] { YearToDateReport(reportContext); };
+      reportDialogs(shell, classData),
+      reportContext(shell, classData, reportState, graph.chart, charts, reportDialogs) {
+    for (const ReportDefinition& r : kReports)
+        reports.push_back({r.menuText, r.hotPosition, [this, run = r.run] { run(reportContext); }});
 }
 
 int runMrlgraph(ProgramContext& ctx, const std::vector<std::string>& args) {

@@ -14,6 +14,7 @@
 #include "platform/printer/printer_port.h"
 #include "platform/console/display.h"
 #include "reports/report_context.h"
+#include "reports/teacher_report_dialogs.h"
 #include "shell/main_program.h"
 #include "shell/shell_context.h"
 
@@ -32,9 +33,10 @@ struct ProgramContext {
     GraphContext graphContext;
     KernelChartPresenter charts;
     ReportState reportState;
+    TeacherReportDialogs reportDialogs;
     ReportContext reportContext;
-    // The menu's three reports (a test may put its own in; an empty entry
-    // returns to the menu at once).
+    // The menu's reports, one per row of the reports' table (a test may put
+    // its own in; an entry without a run returns to the menu at once).
     ReportEntries reports;
 };
 

@@ -37,6 +37,17 @@ Formats parseFormats(const std::string& text) {
     return f;
 }
 
+// "current, period N, year, dump FILE or check DIR": what the command line can name.
+std::string commandList() {
+    std::string list;
+    for (const ReportDefinition& r : kReports) {
+        list.append(r.commandName);
+        if (r.asksPeriod) list += " N";
+        list += ", ";
+    }
+    return list + "dump FILE or check DIR";
+}
+
 int parsePeriod(const std::string& text) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -110,25 +121,26 @@ Arguments parseArguments(const std::vector<std::string>& args) {
         }
     }
 
-    if (operands.empty()) throw UsageError("no report named (current, period N, year, dump FILE or check DIR)");
+    if (operands.empty()) throw UsageError("no report named (" + commandList() + ")");
     const std::string& what = operands[0];
     std::size_t expected = 1;
-    if (what == "current") {
-        a.command = Command::Current;
-    } else if (what == "year") {
-        a.command = Command::Year;
-    } else if (what == "period") {
-        a.command = Command::Period;
-        if (operands.size() < 2) throw UsageError("'period' needs the grading period number");
-        a.period = parsePeriod(operands[1]);
-        expected = 2;
+    const auto report = std::find_if(kReports.begin(), kReports.end(),
+                                     [&what](const ReportDefinition& r) { return r.commandName == what; });
+    if (report != kReports.end()) {
+        a.command = Command::Report;
+        a.report = report->kind;
+        if (report->asksPeriod) {
+            if (operands.size() < 2) throw UsageError("'" + what + "' needs the grading period number");
+            a.period = parsePeriod(operands[1]);
+            expected = 2;
+        }
     } else if (what == "dump" || what == "check") {
         a.command = what == "dump" ? Command::Dump : Command::Check;
         if (operands.size() < 2) throw UsageError("'" + what + "' needs a " + (what == "dump" ? "file" : "folder"));
         a.target = operands[1];
         expected = 2;
     } else {
-        throw UsageError("unknown report '" + what + "' (current, period N, year, dump FILE or check DIR)");
+        throw UsageError("unknown report '" + what + "' (" + commandList() + ")");
     }
     if (operands.size() > expected) throw UsageError("unexpected argument '" + operands[expected] + "'");
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "reports/report_table.h"
+
 namespace mrl::report {
 
-enum class Command { Current, Period, Year, Dump, Check, Help, Version };
+enum class Command { Report, Dump, Check, Help, Version };
 
 struct Formats {
     bool csv = false, json = false, png = false, prn = false, pdf = false;
@@ -20,6 +22,7 @@ struct Formats {
 
 struct Arguments {
     Command command = Command::Help;
+    ReportKind report = ReportKind::Current;  // Command::Report: which one
     int period = 0;                      // `period N`: 1..12
     std::filesystem::path data = ".";    // --data
     std::vector<std::string> classes;    // --classes; empty: every used slot

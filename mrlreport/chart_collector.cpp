@@ -5,12 +5,8 @@
 
 namespace mrl::report {
 
-ChartCollector::ChartCollector(ShellContext& shell, std::function<std::string()> letterSet, CollectOptions options)
-    : options_(std::move(options)),
-      letterSet_(std::move(letterSet)),
-      graph_(options_.graphics),
-      graphContext_(shell, graph_, printer_) {
-    graphContext_.letterSet = letterSet_;
+ChartCollector::ChartCollector(ShellContext& shell, CollectOptions options)
+    : options_(std::move(options)), graph_(options_.graphics), graphContext_(shell, graph_, printer_) {
     // The interactive program shows the kernel's error text in the error box
     // and goes on to fail at the first chart; here it ends the run at once.
     graphContext_.errorBox = [](const std::string& message) { throw GraphicsUnavailable(message); };
@@ -23,7 +19,7 @@ void ChartCollector::startGraphics() {
 void ChartCollector::drawChart(const ChartInput& input) {
     CollectedChart chart;
     chart.input = input;
-    chart.letterSet = letterSet_();
+    chart.letterSet = input.letters.str();
     chart.overall = overallNext_;
     all_.insert(all_.end(), pending_.begin(), pending_.end());
     chart.students = overallNext_ ? all_ : pending_;

@@ -21,7 +21,7 @@ namespace mrl::report {
 
 struct CollectedChart {
     ChartInput input;
-    std::string letterSet;  // the bars' letters, in order
+    std::string letterSet;  // the bars' letters, in order (the input's, as text)
     bool overall = false;   // the summary of all classes
     // A class chart: the students counted for it. The overall chart: every
     // student counted in the run.
@@ -49,8 +49,7 @@ struct CollectOptions {
 
 class ChartCollector : public ChartPresenter, public ReportObserver {
 public:
-    // `letterSet` is asked for the grade scale's letters at every chart.
-    ChartCollector(ShellContext& shell, std::function<std::string()> letterSet, CollectOptions options);
+    ChartCollector(ShellContext& shell, CollectOptions options);
 
     void startGraphics() override;
     void drawChart(const ChartInput& input) override;
@@ -80,7 +79,6 @@ private:
     [[nodiscard]] bool draws() const { return options_.pictures || options_.printouts; }
 
     CollectOptions options_;
-    std::function<std::string()> letterSet_;
     GraphState graph_;
     CapturePort printer_;
     GraphContext graphContext_;

@@ -27,12 +27,6 @@ void errorLines(std::ostream& err, const std::string& prefix, const std::string&
     for (std::string line; std::getline(lines, line);) errorLine(err, prefix + line);
 }
 
-ReportKind kindOf(Command c) {
-    if (c == Command::Period) return ReportKind::Period;
-    if (c == Command::Year) return ReportKind::Year;
-    return ReportKind::Current;
-}
-
 // A write to standard output that failed (a full disk, a closed pipe
 // reader) is no success.
 int finishedOutput(std::ostream& out, std::ostream& err, int code = kExitDone) {
@@ -82,7 +76,7 @@ int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
     const std::string where = data.string() + ": ";
 
     RunRequest request;
-    request.kind = kindOf(a.command);
+    request.kind = a.report;
     request.period = a.period;
     request.data = data;
     request.classes = a.classes;

@@ -11,10 +11,9 @@
 
 #include "mrlreport/chart_collector.h"
 #include "mrlreport/letter_scale.h"
+#include "reports/report_table.h"
 
 namespace mrl::report {
-
-enum class ReportKind { Current, Period, Year };
 
 struct RunRequest {
     ReportKind kind = ReportKind::Current;
@@ -43,7 +42,7 @@ struct UnknownClass : std::runtime_error {
 // Throws BadData, UnknownClass or GraphicsUnavailable.
 RunResult runReport(const RunRequest& request);
 
-// "current", "period" or "year".
+// The report's command name: "current", "period" or "year".
 std::string reportName(ReportKind kind);
 
 }  // namespace mrl::report

@@ -3,7 +3,7 @@
 #include "classdata/class_averages.h"
 #include "classdata/class_file.h"
 #include "classdata/scoring_index.h"
-#include "reports/report_context.h"
+#include "reports/report_table.h"
 
 namespace mrl {
 
@@ -20,7 +20,7 @@ std::string unreadableClassTitle(const CountedString<20>& fileName) {
 
 void CurrentGradeAverageReport(ReportContext& ctx) {
     LetterTally overall;
-    if (!SetUpReport(ctx, "Current Grade Average Graphics", false)) {
+    if (!ReportSetup(ctx, ReportKind::Current)) {
         ctx.charts.closeGraphics();
         return;
     }

@@ -2,7 +2,7 @@
 // file order and one that sums the file.
 #include "base/text.h"
 #include "classdata/scoring_index.h"
-#include "reports/report_context.h"
+#include "reports/report_table.h"
 
 namespace mrl {
 
@@ -14,19 +14,19 @@ void GradingPeriodBreakdownReport(ReportContext& ctx) {
     LetterTally overall;
     bool firstClass = true;
     chart.tickStep = 1;
-    if (!SetUpReport(ctx, "Graphical Display of Grading Period Breakdown by Letter Grade", true)) return;
+    if (!ReportSetup(ctx, ReportKind::Period)) return;
 
     std::uint8_t period = 0;
     reading.periodNumber = 0;
     // Escape at the period prompt ends the report: there is no period to chart.
-    if (!AskPeriod(ctx, period)) return;
+    if (!ctx.dialogs.askPeriod(period)) return;
     reading.setPeriod(period);
 
     OpenPeriodSummary(ctx.shell.dos, reading);
     const bool opened = !reading.readingDone;
     const std::string fileName = periodSummaryFileName(reading.periodText);
     if (!opened) {
-        ShowReportError(ctx, "Grading Period Summary file not found");
+        ctx.dialogs.showError("Grading Period Summary file not found");
         ctx.observe().endsWithoutCharts("");
     }
     chart.subtitle = "Grading Period:  " + std::to_string(reading.periodNumber);

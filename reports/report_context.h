@@ -1,11 +1,10 @@
 #pragma once
-// What the three reports work with: the shell (dialogs, DOS, print mode),
-// the class data, the summary-file reading state, the one program-wide
-// ChartInput, and the chart presenter that draws (or records) each chart.
-// The reports hold the grade rules; drawing stays behind ChartPresenter.
-// A program without a teacher at the keyboard replaces the set-up, the
-// period prompt and the error box, and watches the report through an observer.
-#include <functional>
+// What the three reports work with: the shell (DOS, print mode), the class
+// data, the summary-file reading state, the one program-wide ChartInput, the
+// chart presenter that draws (or records) each chart, and the dialogs that
+// answer the report's questions. The reports hold the grade rules; drawing
+// stays behind ChartPresenter, the questions behind ReportDialogs. A program
+// without a teacher at the keyboard watches the report through an observer.
 #include <string>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "graph/chart_presenter.h"
 #include "graph/chart_types.h"
 #include "reports/period_summary.h"
+#include "reports/report_dialogs.h"
 #include "reports/report_observer.h"
 #include "shell/shell_context.h"
 
@@ -24,23 +24,14 @@ struct ReportState {
 };
 
 struct ReportContext {
-    ReportContext(ShellContext& s, ClassData& d, ReportState& r, ChartInput& c, ChartPresenter& p)
-        : shell(s), classData(d), state(r), chart(c), charts(p) {}
+    ReportContext(ShellContext& s, ClassData& d, ReportState& r, ChartInput& c, ChartPresenter& p, ReportDialogs& q)
+        : shell(s), classData(d), state(r), chart(c), charts(p), dialogs(q) {}
     ShellContext& shell;
     ClassData& classData;
     ReportState& state;
     ChartInput& chart;
     ChartPresenter& charts;
-    // The teacher's choice of classes (the class pick list); false when abandoned.
-    std::function<bool()> selectClassFiles = [] { return false; };
-
-    // Each of these, when set, takes the place of the teacher's dialog.
-    // The set-up (scoring index, class choice, print mode); false ends the report.
-    std::function<bool(std::string_view title, bool skipClassSelection)> setUp;
-    // The breakdown report's period, 1..12; false: no period chosen.
-    std::function<bool(std::uint8_t& period)> askPeriod;
-    // A message the teacher would acknowledge in the error box.
-    ErrorBoxFn errorBox;
+    ReportDialogs& dialogs;
     // Told what the report counts and passes over; not owned, may be null.
     ReportObserver* observer = nullptr;
 
@@ -50,15 +41,11 @@ private:
     ReportObserver silent_;
 };
 
-// The report's set-up: the set-up screen, or the context's own set-up.
-bool SetUpReport(ReportContext& ctx, std::string_view title, bool skipClassSelection);
-// The breakdown report's period: the period prompt, or the context's own.
-bool AskPeriod(ReportContext& ctx, std::uint8_t& period);
-// The error box, or the context's own.
-void ShowReportError(ReportContext& ctx, const std::string& message);
-
-// The set-up screen of a report: title, scoring index, class choice, print question.
-bool RunReportSetup(ReportContext& ctx, std::string_view title, bool skipClassSelection);
+// The set-up that opens every report: the set-up screen with the title, the
+// scoring index, the class choice (unless skipped) and the print question.
+// False ends the report; the dialogs have said why where there is a reason.
+// On success the chart's letters are those of the loaded scale.
+bool ReportSetup(ReportContext& ctx, std::string_view title, bool skipClassSelection);
 
 // "Subject:  " + subject + "  Period:  " + period.
 std::string ClassChartTitle(std::string_view subject, std::string_view period);

@@ -7,7 +7,7 @@
 #include "classdata/class_file.h"
 #include "classdata/scoring_index.h"
 #include "platform/sort/record_sort.h"
-#include "reports/report_context.h"
+#include "reports/report_table.h"
 #include "reports/year_sort_record.h"
 #include "shell/dialogs.h"
 
@@ -129,8 +129,8 @@ void YearToDateReport(ReportContext& ctx) {
     chart.tickStep = 1;
     LetterTally overall;
 
-    if (!SetUpReport(ctx, "Year-To-Date Grade Average Graphics", false)) return;
-    ErrorBoxFn errorBox = [&ctx](const std::string& message) { ShowReportError(ctx, message); };
+    if (!ReportSetup(ctx, ReportKind::Year)) return;
+    ErrorBoxFn errorBox = [&ctx](const std::string& message) { ctx.dialogs.showError(message); };
     if (!ValidateClassFiles(ctx.shell.dos, ctx.classData, errorBox)) {
         ctx.observe().endsWithoutCharts("");
         return;

@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <algorithm>
+
 #include "shell/dialogs.h"
 #include "shell/help.h"
 
@@ -12,7 +14,6 @@ constexpr int kBannerCol = TextScreen::kWidth - kBannerWidth + 1;
 constexpr int kStatusRow = 25;
 constexpr int kHelpRow = 24;
 constexpr int kHelpCol = 21;
-constexpr int kHotPosition = 9;  // the hot letter is the ninth character of each item
 
 std::string boxedRow(std::string_view text) {
     std::string row(1, '\xBA');
@@ -49,8 +50,10 @@ void WriteHelpLine(ShellContext& ctx) { ctx.screen().write(kHelpCol, kHelpRow, k
 
 void MenuErrorProc(ShellContext& ctx, int, int, std::string_view) { ctx.console.bell(); }
 
-std::uint16_t BuildMainMenu(ShellContext& ctx, std::unique_ptr<tk::VerticalMenu>& menu) {
-    menu = std::make_unique<tk::VerticalMenu>(ctx.console, tk::Rect{2, 2, 44, 4}, programPalette(ctx));
+std::uint16_t BuildMainMenu(ShellContext& ctx, std::unique_ptr<tk::VerticalMenu>& menu, const ReportEntries& reports) {
+    constexpr int kFirstRow = 2;
+    const int lastRow = kFirstRow + std::max<int>(static_cast<int>(reports.size()), 1) - 1;
+    menu = std::make_unique<tk::VerticalMenu>(ctx.console, tk::Rect{2, kFirstRow, 44, lastRow}, programPalette(ctx));
     if (menu->status() != 0) {
         const std::uint16_t failure = menu->status();
         menu.reset();
@@ -61,9 +64,8 @@ std::uint16_t BuildMainMenu(ShellContext& ctx, std::unique_ptr<tk::VerticalMenu>
     w.setFrameStyle(tk::FrameStyle::DoubleHorizontal);
     if (std::uint16_t st = w.addHeader("MRL Graph -- Main Menu", tk::Edge::Top); st != 0) return st;
     if (std::uint16_t st = w.addHeader("Press ESCAPE to exit", tk::Edge::Bottom, kMenuFooterAttr); st != 0) return st;
-    menu->addItem("display Current grade average graphs", kHotPosition, kCurrentGradeAverageKey);
-    menu->addItem("display Prior period grade average graphs", kHotPosition, kGradingPeriodBreakdownKey);
-    menu->addItem("display Year-end grade average graphs", kHotPosition, kYearToDateKey);
+    for (std::size_t i = 0; i < reports.size(); ++i)
+        menu->addItem(std::string(reports[i].menuText), reports[i].hotPosition, kFirstReportKey + static_cast<int>(i));
     menu->setErrorProc([&ctx](int unit, int code, std::string_view message) { MenuErrorProc(ctx, unit, code, message); });
     menu->commands().setHelpProc([&ctx](int topic) { ShowHelp(ctx, topic); });
     return menu->status();

@@ -7,14 +7,13 @@
 #include <string_view>
 
 #include "platform/toolkit/menu.h"
+#include "shell/main_program.h"
 #include "shell/shell_context.h"
 
 namespace mrl {
 
-// The keys the menu items return.
-inline constexpr int kCurrentGradeAverageKey = 1;
-inline constexpr int kGradingPeriodBreakdownKey = 2;
-inline constexpr int kYearToDateKey = 3;
+// The menu's items return their report's place in the list, this key first.
+inline constexpr int kFirstReportKey = 1;
 
 inline constexpr std::string_view kProductLine = " Marklore -- Version 4.0 ";
 inline constexpr std::string_view kMakerNotice = " (C) 1993 Marklore Classroom Software";
@@ -38,10 +37,11 @@ void WriteHelpLine(ShellContext& ctx);
 // The menu's error procedure: the arguments are ignored, the bell rings.
 void MenuErrorProc(ShellContext& ctx, int unitCode, int errorCode, std::string_view message);
 
-// Builds the main menu (interior columns 2-44, rows 2-4) with its frame,
-// headers, three items, error procedure and the help procedure ShowHelp.
+// Builds the main menu (interior columns 2-44, from row 2, a row per report)
+// with its frame, headers, an item per report, error procedure and the help
+// procedure ShowHelp.
 // Returns the construction status (0 = success); a failure has already been
 // reported through ErrorReport (class 2), which ends the program.
-std::uint16_t BuildMainMenu(ShellContext& ctx, std::unique_ptr<tk::VerticalMenu>& menu);
+std::uint16_t BuildMainMenu(ShellContext& ctx, std::unique_ptr<tk::VerticalMenu>& menu, const ReportEntries& reports);
 
 }  // namespace mrl

@@ -37,11 +37,8 @@ TextScreen::Buffer saveWholeScreen(ShellContext& ctx) {
 }
 
 void runReport(int key, const ReportEntries& reports) {
-    const std::function<void()>* entry = nullptr;
-    if (key == kCurrentGradeAverageKey) entry = &reports.currentGradeAverageReport;
-    if (key == kGradingPeriodBreakdownKey) entry = &reports.gradingPeriodBreakdownReport;
-    if (key == kYearToDateKey) entry = &reports.yearToDateReport;
-    if (entry != nullptr && *entry) (*entry)();
+    const auto index = static_cast<std::size_t>(key - kFirstReportKey);
+    if (key >= kFirstReportKey && index < reports.size() && reports[index].run) reports[index].run();
 }
 
 void setPointerVisible(ShellContext& ctx, bool visible) {
@@ -61,7 +58,7 @@ int RunMainProgram(ShellContext& ctx, const std::vector<std::string>& args, cons
     DrawBanner(ctx);
 
     std::unique_ptr<tk::VerticalMenu> menu;
-    if (std::uint16_t st = BuildMainMenu(ctx, menu); st != 0) ErrorReport(ctx, kMenuClass, st);
+    if (std::uint16_t st = BuildMainMenu(ctx, menu, reports); st != 0) ErrorReport(ctx, kMenuClass, st);
 
     const bool mouse = ctx.console.hasMouse();
     if (mouse) {

@@ -41,39 +41,28 @@ bool waitForPrinter(ShellContext& ctx) {
 }
 }  // namespace
 
-bool ReportSetup(ShellContext& ctx, std::string_view title, bool skipClassSelection, const ReportSetupSteps& steps) {
+void ShowReportSetupScreen(ShellContext& ctx, std::string_view title) {
+    const std::uint8_t banner = ctx.settings.bannerAttr;
+    TextScreen& s = ctx.screen();
+    const std::string_view t = title.substr(0, 255);
+    s.fill(1, 1, 80, 25, ' ', ctx.settings.textAttr);
+    s.write(30, 1, "Marklore", banner);
+    s.write((82 - static_cast<int>(t.size())) / 2, 2, t, banner);
+}
+
+void AskPrintMode(ShellContext& ctx) {
     tk::EntryFieldEditor editor(ctx.console, programPalette(ctx));
     editor.settings().cursorPastEnd = false;
 
     const std::uint8_t text = ctx.settings.textAttr;
-    const std::uint8_t banner = ctx.settings.bannerAttr;
     TextScreen& s = ctx.screen();
-    const std::string_view t = title.substr(0, 255);
-    s.fill(1, 1, 80, 25, ' ', text);
-    s.write(30, 1, "Marklore", banner);
-    s.write((82 - static_cast<int>(t.size())) / 2, 2, t, banner);
-
-    const std::string dataDirectory = ctx.settings.dataDirectory.str();
-    if (!steps.loadScoringIndex || !steps.loadScoringIndex(dataDirectory)) {
-        if (steps.whyNoScoringIndex) ErrorBox(ctx, steps.whyNoScoringIndex(dataDirectory));
-        return false;
-    }
-    if (!skipClassSelection && steps.whyNoClassFile) {
-        // The class list would be empty: say why instead of ending in silence.
-        if (const std::string why = steps.whyNoClassFile(dataDirectory); !why.empty()) {
-            ErrorBox(ctx, why);
-            return false;
-        }
-    }
-    if (!skipClassSelection && (!steps.selectClassFiles || !steps.selectClassFiles())) return false;
-
     s.fill(1, 4, 80, 25, ' ', text);
     bool escaped = false;
     const bool wantsPrinting =
         YesNoPrompt(ctx, "", "Do you want to be able to print selected graphics?", 'Y', escaped);
     if (!wantsPrinting || escaped) {
         ctx.printMode = 'x';
-        return true;
+        return;
     }
 
     s.write(1, 8, "You can only print graphics if your printer is compatible with the Epson FX,", text);
@@ -85,17 +74,16 @@ bool ReportSetup(ShellContext& ctx, std::string_view title, bool skipClassSelect
     const std::string entry = askPrinterType(editor);
     if (entry.empty()) {
         ctx.printMode = 'x';
-        return true;
+        return;
     }
     ctx.printMode = entry[0];
     if (!waitForPrinter(ctx)) {
         ctx.printMode = 'x';
-        return true;
+        return;
     }
     s.write(1, 16, "After the display of a graph on the screen, press \"P\" to print it, or", text);
     s.write(1, 17, "press ENTER to go to the next graph without printing.", text);
     WaitKeyOrButton(ctx);
-    return true;
 }
 
 }  // namespace mrl

@@ -42,9 +42,9 @@ struct World {
     GraphContext graph{shell, state, lpt1};
     World() {
         shell.settings.programDirectory = "D:\\";
-        graph.letterSet = [] { return std::string("ABCDEFGHIJKLM"); };
         StartGraphics(graph);
         ChartInput& in = state.chart;
+        in.letters = "ABCDEFGHIJKLM";
         in.title = "Subject:  Biology  Period:  3";
         in.subtitle = "Current Grading Period";
         for (int p = 1; p <= 13; ++p) in.counts[p] = static_cast<std::int16_t>(p * 3 % 11);

@@ -9,10 +9,7 @@
 #include <filesystem>
 
 #include "bench/reports/year_data.h"
-#include "platform/bios/fake_bios.h"
-#include "platform/dos/host_dos.h"
-#include "platform/console/headless_display.h"
-#include "reports/report_context.h"
+#include "reports/report_world.h"
 #include "tests/support/temp_folder.h"
 
 namespace mrl {
@@ -23,21 +20,10 @@ void YearToDate4000Records(benchmark::State& st) {
     const std::filesystem::path dir = folder.root();
     bench::writeYearData(dir);
 
-    HostDosOptions options;
-    options.drives = "C=" + dir.string();
-    options.currentDirectory = dir;
-    auto dos = makeHostDos(options);
-    HeadlessDisplay display;
-    Console console(display);
-    FakeBios bios;
-    ShellContext shell(console, *dos, bios);
-    shell.settings.dataDirectory = "C:\\";
-    ClassData data;
-    ReportState state;
-    ChartInput chart;
-    RecordingChartPresenter charts;
-    ReportContext ctx(shell, data, state, chart, charts);
-    ctx.selectClassFiles = [] { return true; };
+    ScriptedReportWorld scripted(dir);
+    HeadlessDisplay& display = scripted.display;
+    RecordingChartPresenter& charts = scripted.charts;
+    ReportContext& ctx = scripted.report;
     for (auto _ : st) {
         display.keys("n");
         charts.charts.clear();

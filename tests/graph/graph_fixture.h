@@ -41,13 +41,13 @@ struct GraphWorld {
           graph(shell, state, lpt1) {
         shell.settings.programDirectory = "D:\\";
         graph.errorBox = [this](const std::string& m) { errors.push_back(m); };
-        graph.letterSet = [this] { return letters; };
     }
 
     // Starts graphics and draws one chart, the keys ending its wait.
     const Framebuffer& drawChart(const ChartInput& in, std::string_view keys = "\r") {
         display.keys(keys);
         state.chart = in;
+        state.chart.letters = letters;
         DrawLetterChart(graph);
         EXPECT_FALSE(display.graphicsWaits().empty());
         return display.graphicsWaits().back();

@@ -30,10 +30,10 @@ struct Case {
 
 std::vector<int> firstFive(const LetterTally& t) { return {t[1], t[2], t[3], t[4], t[5]}; }
 
-report::ReportKind kindOf(Report r) {
-    if (r == Report::Period) return report::ReportKind::Period;
-    if (r == Report::Year) return report::ReportKind::Year;
-    return report::ReportKind::Current;
+ReportKind kindOf(Report r) {
+    if (r == Report::Period) return ReportKind::Period;
+    if (r == Report::Year) return ReportKind::Year;
+    return ReportKind::Current;
 }
 
 const char* commandOf(Report r) { return r == Report::Current ? "current" : r == Report::Period ? "period" : "year"; }

@@ -13,7 +13,8 @@ namespace {
 TEST(Arguments, OptionsInBothFormsAndTheDefaults) {
     Arguments a = parseArguments({"period", "7", "--data=grades", "--classes", "A1,B2", "--out", "charts",
                                   "--adapter=cga", "--print-mode", "i", "--scale=what-if.txt"});
-    EXPECT_EQ(a.command, Command::Period);
+    EXPECT_EQ(a.command, Command::Report);
+    EXPECT_EQ(a.report, ReportKind::Period);
     EXPECT_EQ(a.period, 7);
     EXPECT_EQ(a.data, "grades");
     EXPECT_EQ(a.classes, (std::vector<std::string>{"A1", "B2"}));
@@ -25,7 +26,8 @@ TEST(Arguments, OptionsInBothFormsAndTheDefaults) {
     EXPECT_TRUE(a.formats.csv && a.formats.json && !a.formats.png && !a.formats.prn && !a.formats.pdf);
 
     Arguments b = parseArguments({"--data", ".", "year"});
-    EXPECT_EQ(b.command, Command::Year);
+    EXPECT_EQ(b.command, Command::Report);
+    EXPECT_EQ(b.report, ReportKind::Year);
     EXPECT_EQ(b.adapter, "VGA");
     EXPECT_EQ(b.printMode, 'E');
     EXPECT_TRUE(b.formats.json && !b.formats.csv);  // standard output: json alone

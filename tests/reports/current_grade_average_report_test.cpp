@@ -55,8 +55,12 @@ TEST_F(CurrentReport, EndsWithoutChartsWhenTheSetUpFails) {
     EXPECT_EQ(charts.starts, 0);
 
     scoringIndex({"MATH1"});
-    report->selectClassFiles = [] { return false; };  // class choice abandoned
-    CurrentGradeAverageReport(*report);
+    struct AbandonedChoice : TeacherReportDialogs {
+        using TeacherReportDialogs::TeacherReportDialogs;
+        bool chooseClasses() override { return false; }
+    } abandoned(*shell, classData);
+    ReportContext ctx = scripted.world.context(charts, abandoned);
+    CurrentGradeAverageReport(ctx);
     EXPECT_TRUE(charts.charts.empty());
     EXPECT_EQ(charts.starts, 0);
 }

@@ -70,8 +70,7 @@ TEST_F(GarbledData, EveryReportEndsNormally) {
         for (const Report& r : reports) {
             SCOPED_TRACE(std::string(r.name) + ", seed " + std::to_string(seed));
             GuardedPresenter presenter;
-            ReportContext ctx(*shell, classData, state, chart, presenter);
-            ctx.selectClassFiles = [] { return true; };
+            ReportContext ctx = scripted.world.context(presenter, scripted.dialogs);
             display.keys(r.keys);
             EXPECT_NO_THROW(r.run(ctx));
             EXPECT_EQ(presenter.drawnWithoutGraphics, 0);

@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/bios/fake_bios.h"
-#include "platform/dos/host_dos.h"
-#include "platform/console/headless_display.h"
-#include "reports/report_context.h"
+#include "reports/report_world.h"
 #include "tests/support/temp_folder.h"
 #include "formats/data_files.h"
 
@@ -19,16 +15,6 @@ namespace mrl::testing {
 
 class ReportFixture : public ::testing::Test {
 protected:
-    ReportFixture() {
-        HostDosOptions options;
-        options.drives = "C=" + dir.string();
-        options.currentDirectory = dir;
-        dos = makeHostDos(options);
-        shell = std::make_unique<ShellContext>(console, *dos, bios);
-        shell->settings.dataDirectory = "C:\\";
-        report = std::make_unique<ReportContext>(*shell, classData, state, chart, charts);
-        report->selectClassFiles = [] { return true; };  // every class of the index
-    }
     // Cutoffs 90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0 under the default labels.
     static datafiles::GradeScaleRecord tenPointScale() {
         datafiles::GradeScaleRecord s;
@@ -59,16 +45,14 @@ protected:
 
     TempFolder folder{"mrl-reports"};
     const std::filesystem::path dir = folder.root();
-    std::unique_ptr<Dos> dos;
-    HeadlessDisplay display;
-    Console console{display};
-    FakeBios bios;
-    std::unique_ptr<ShellContext> shell;
-    ClassData classData;
-    ReportState state;
-    ChartInput chart;
-    RecordingChartPresenter charts;
-    std::unique_ptr<ReportContext> report;
+    ScriptedReportWorld scripted{dir};
+    Dos* dos = &scripted.world.dos;
+    HeadlessDisplay& display = scripted.display;
+    ShellContext* shell = &scripted.world.shell;
+    ClassData& classData = scripted.world.classData;
+    ReportState& state = scripted.world.state;
+    RecordingChartPresenter& charts = scripted.charts;
+    ReportContext* report = &scripted.report;
 };
 
 // Counters 1..5 of a tally, for short comparisons.

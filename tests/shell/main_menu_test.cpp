@@ -143,9 +143,9 @@ TEST(MainMenu, HotLettersStartTheirReportsAtOnce) {
                 ctx.console.screen().fill(1, 1, 80, 25, 'R', 0x07);
             };
         };
-        ctx.reports.currentGradeAverageReport = report(1);
-        ctx.reports.gradingPeriodBreakdownReport = report(2);
-        ctx.reports.yearToDateReport = report(3);
+        ctx.reports[0].run = report(1);
+        ctx.reports[1].run = report(2);
+        ctx.reports[2].run = report(3);
         m.display.key(keys::ch(c.typed)).key(keys::Escape);
         EXPECT_EQ(run(m), 0);
         EXPECT_EQ(ran, c.report) << c.typed;
@@ -159,8 +159,8 @@ TEST(MainMenu, ArrowsAndEnterPickAReport) {
     Machine m;
     ProgramContext& ctx = m.start();
     std::vector<int> ran;
-    ctx.reports.currentGradeAverageReport = [&] { ran.push_back(1); };
-    ctx.reports.yearToDateReport = [&] { ran.push_back(3); };
+    ctx.reports[0].run = [&] { ran.push_back(1); };
+    ctx.reports[2].run = [&] { ran.push_back(3); };
     m.display.key(keys::Down).key(keys::Down).key(keys::Enter).key(keys::Up).key(keys::Up).key(keys::Enter);
     m.display.key(keys::Escape);
     EXPECT_EQ(run(m), 0);
@@ -169,7 +169,7 @@ TEST(MainMenu, ArrowsAndEnterPickAReport) {
 
 TEST(MainMenu, EmptyReportEntryReturnsToTheMenu) {
     Machine m;
-    m.start().reports.gradingPeriodBreakdownReport = {};
+    m.start().reports[1].run = {};
     m.display.keys("p").key(keys::Escape);
     EXPECT_EQ(run(m), 0);
     EXPECT_EQ(m.display.textWaits().size(), 2u);
@@ -187,7 +187,7 @@ TEST(MainMenu, MousePointerAndRightButton) {
     m.display.setMouse(true);
     ProgramContext& ctx = m.start();
     int ran = 0;
-    ctx.reports.gradingPeriodBreakdownReport = [&] { ran = 2; EXPECT_FALSE(ctx.console.pointer().visible); };
+    ctx.reports[1].run = [&] { ran = 2; EXPECT_FALSE(ctx.console.pointer().visible); };
     MousePointer atMenu;
     m.display.onWait = [&](const HeadlessDisplay&) { atMenu = ctx.console.pointer(); };
     m.display.mouse(MouseEvent{10, 3, MouseButton::Left, true});

@@ -51,7 +51,7 @@ TEST(ProgramWiring, AReportWithNothingToReadSaysSoOnceAndReturnsToTheMenu) {
         if (periodHasBox) m.display.key(keys::Space);
         m.display.keys("y").key(keys::Space).key(keys::Escape);
         ProgramContext& ctx = m.start();
-        if (!periodHasBox) ctx.reports.gradingPeriodBreakdownReport = {};  // its own messages are its own
+        if (!periodHasBox) ctx.reports[1].run = {};  // its own messages are its own
         EXPECT_EQ(runMrlgraph(ctx, {"C:\\DATA"}), 0);
         EXPECT_EQ(m.display.scriptLeft(), 0u);
         const std::vector<std::string> want = periodHasBox

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "formats/data_files.h"
+#include "reports/report_context.h"
+#include "reports/teacher_report_dialogs.h"
+
 #include "shell/command_line.h"
 #include "shell_fixture.h"
 
@@ -13,34 +19,44 @@ using testing::Machine;
 
 constexpr std::string_view kTitle = "Current Grade Average Graphics";
 
+// The teacher's screens, counting the class choices and the missing index
+// instead of showing the pick list and the index's message box.
+struct CountingDialogs : TeacherReportDialogs {
+    using TeacherReportDialogs::TeacherReportDialogs;
+    int selections = 0;
+    int missingIndex = 0;
+    bool classesChosen = true;
+    bool chooseClasses() override {
+        ++selections;
+        return classesChosen;
+    }
+    void scoringIndexNotLoaded() override { ++missingIndex; }
+};
+
 struct SetupRun {
     Machine m;
-    int loads = 0;
-    int selections = 0;
-    std::string loadedFrom;
+    std::unique_ptr<CountingDialogs> dialogs;
     bool indexLoads = true;
-    bool classesChosen = true;
 
     SetupRun() {
         m.start();
         ReadCommandLine(m.shell(), {"C:\\DATA"});
         m.shell().printMode = '?';
+        dialogs = std::make_unique<CountingDialogs>(m.shell(), m.program->classData);
     }
     bool run(bool skipClassSelection = false) {
-        ReportSetupSteps steps;
-        steps.loadScoringIndex = [this](const std::string& dir) {
-            ++loads;
-            loadedFrom = dir;
-            return indexLoads;
-        };
-        steps.selectClassFiles = [this] {
-            ++selections;
-            return classesChosen;
-        };
-        return ReportSetup(m.shell(), kTitle, skipClassSelection, steps);
+        if (indexLoads) {
+            datafiles::ScoringIndex index;
+            index.slots.push_back({"MATH1", {{"TESTS", 100}}});
+            datafiles::writeScoringIndex(m.tmp.root() / "DATA" / "Scoring.!!!", index);
+        }
+        ProgramContext& p = *m.program;
+        ReportContext ctx(p.shell, p.classData, p.reportState, p.graph.chart, p.charts, *dialogs);
+        return ReportSetup(ctx, kTitle, skipClassSelection);
     }
     HeadlessDisplay& display() { return m.display; }
     char mode() { return m.shell().printMode; }
+    int selections() const { return dialogs->selections; }
 };
 
 TEST(ReportSetup, TitleScreenAndMissingIndex) {
@@ -48,8 +64,8 @@ TEST(ReportSetup, TitleScreenAndMissingIndex) {
     r.indexLoads = false;
     EXPECT_FALSE(r.run());
     EXPECT_EQ(r.mode(), '?');  // unchanged
-    EXPECT_EQ(r.loadedFrom, "C:\\DATA");
-    EXPECT_EQ(r.selections, 0);
+    EXPECT_EQ(r.dialogs->missingIndex, 1);
+    EXPECT_EQ(r.selections(), 0);
     const TextScreen& s = r.m.program->console.screen();
     EXPECT_EQ(s.rowText(1).substr(29, 8), "Marklore");
     EXPECT_EQ(s.at(30, 1).attr, 0x4F);
@@ -65,23 +81,24 @@ TEST(ReportSetup, TitleScreenAndMissingIndex) {
 TEST(ReportSetup, ClassSelection) {
     {
         SetupRun r;  // abandoned
-        r.classesChosen = false;
+        r.dialogs->classesChosen = false;
         EXPECT_FALSE(r.run());
-        EXPECT_EQ(r.selections, 1);
+        EXPECT_EQ(r.selections(), 1);
     }
     {
         SetupRun r;  // skipped: only the index is loaded, then the print question
-        r.classesChosen = false;
+        r.dialogs->classesChosen = false;
         r.display().keys("n");
         EXPECT_TRUE(r.run(true));
-        EXPECT_EQ(r.selections, 0);
-        EXPECT_EQ(r.loads, 1);
+        EXPECT_EQ(r.selections(), 0);
+        EXPECT_EQ(r.dialogs->missingIndex, 0);
         EXPECT_EQ(r.mode(), 'x');
     }
     {
         SetupRun r;  // skipped, index missing
         r.indexLoads = false;
         EXPECT_FALSE(r.run(true));
+        EXPECT_EQ(r.dialogs->missingIndex, 1);
     }
 }
 
