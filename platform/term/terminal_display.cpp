@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "base/program_exit.h"
-#include "platform/term/terminal_colors.h"
+#include "platform/term/terminal_colours.h"
 #include "platform/term/terminal_modes.h"
 #include "platform/term/terminal_query.h"
 #include "platform/term/terminal_signals.h"

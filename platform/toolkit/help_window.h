@@ -60,8 +60,8 @@ public:
     void setTopicHeaderLimit(int maxLength) { topicHeaderLimit_ = maxLength; }
     void setTopicMore(MoreIndicator more) { topicMore_ = std::move(more); }
     void setTopicScrollBar(std::optional<ScrollBarRange> range) { topicBar_ = range; }
-    // When on, Escape in a topic goes back to the index (the caller's loop decides).
-    void setBackToIndexOnQuit(bool on) { backToIndex_ = on; }
+    // When on, Escape in a topic goes back to the index (the caller's loop
+    // decides). The toolkit's default is off, and the program leaves it so.
     [[nodiscard]] bool backToIndexOnQuit() const { return backToIndex_; }
 
     // Shows the topic index and takes input until a topic is chosen (Select,
@@ -100,7 +100,7 @@ private:
     int topicHeaderLimit_ = 65;
     MoreIndicator topicMore_;
     std::optional<ScrollBarRange> topicBar_;
-    bool backToIndex_ = false;
+    const bool backToIndex_ = false;
     int indexCurrent_ = 0;
     int selected_ = 0;
     int topic_ = 0;

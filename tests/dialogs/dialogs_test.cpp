@@ -8,6 +8,7 @@
 #include "base/program_exit.h"
 #include "platform/bios/fake_bios.h"
 #include "platform/console/headless_display.h"
+#include "tests/support/screen_text.h"
 
 namespace mrl {
 namespace {
@@ -49,12 +50,12 @@ TEST_F(DialogsTest, MessageBoxWindowHeaderTextShadowAndCursor) {
     MessageBox(ctx, "Note", "Hello", false);
     const TextScreen& s = display.lastText();
     // "Hello.  Press any key..." is 24 characters: interior 25 wide, columns 28 to 52, row 12.
-    EXPECT_EQ(s.at(27, 11).ch, 213);
-    EXPECT_EQ(s.at(53, 11).ch, 184);
-    EXPECT_EQ(s.at(27, 13).ch, 212);
-    EXPECT_EQ(s.at(53, 13).ch, 190);
-    EXPECT_EQ(s.at(30, 13).ch, 205);
-    EXPECT_EQ(s.at(27, 12).ch, 179);
+    const std::vector<std::string> box = {
+        "╒═════════ Note ══════════╕",
+        "│Hello.  Press any key... │",
+        "╘═════════════════════════╛",
+    };
+    EXPECT_EQ(testing::screenArea(s, 27, 11, 27, 3), box);
     EXPECT_EQ(s.at(27, 12).attr, 0x17);
     EXPECT_EQ(span(s, 37, 11, 6), " Note ");
     EXPECT_EQ(s.at(37, 11).attr, 0x1F);
@@ -154,7 +155,12 @@ TEST_F(DialogsTest, YesNoPromptKeysAndEscapedFlag) {
     const TextScreen& s = display.lastText();
     // "Print?" + 6: interior 12 wide from column 35; no header, so the plain frame.
     EXPECT_EQ(span(s, 35, 12, 12), "Print? [Y]  ");
-    EXPECT_EQ(s.at(34, 11).ch, 218);
+    const std::vector<std::string> frame = {
+        "┌────────────┐",
+        "│Print? [Y]  │",
+        "└────────────┘",
+    };
+    EXPECT_EQ(testing::screenArea(s, 34, 11, 14, 3), frame);
     EXPECT_EQ(s.cursor().col, 46);
 }
 

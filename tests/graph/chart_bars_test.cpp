@@ -8,9 +8,9 @@
 namespace mrl {
 namespace {
 
-using test::chartOf;
-using test::countColour;
-using test::GraphWorld;
+using testing::chartOf;
+using testing::countColour;
+using testing::GraphWorld;
 
 struct Slot {
     int left, right;
@@ -67,7 +67,7 @@ TEST(ChartBars, OneLetterFillsTheWholeWidth) {
     // xScale 513: one slot from 32 to 545, its letter at 32 + 256.
     EXPECT_EQ(countColour(f, 1, 41 + 33, 23 + 400, 41 + 545, 23 + 400), 545 - 33 + 1);
     EXPECT_EQ(f.at(41 + 546, 23 + 400), 0);
-    EXPECT_TRUE(test::glyphAt(f, 'P', 41 + 32 + 256 - 4, 23 + 417, 15));
+    EXPECT_TRUE(testing::glyphAt(f, 'P', 41 + 32 + 256 - 4, 23 + 417, 15));
 }
 
 TEST(ChartBars, NoLettersGiveAxesWithoutBars) {

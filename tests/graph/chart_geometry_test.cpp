@@ -7,10 +7,10 @@
 namespace mrl {
 namespace {
 
-using test::chartOf;
-using test::countColour;
-using test::glyphAt;
-using test::GraphWorld;
+using testing::chartOf;
+using testing::countColour;
+using testing::glyphAt;
+using testing::GraphWorld;
 
 // Plot-area coordinates on the screen: the plot area starts at (41, 23).
 constexpr int PX(int x) { return 41 + x; }

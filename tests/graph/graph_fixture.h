@@ -14,7 +14,7 @@
 #include "platform/console/headless_display.h"
 #include "tests/graphics/kernel_fixture.h"
 
-namespace mrl::test {
+namespace mrl::testing {
 
 class RecordingPort : public PrinterPort {
 public:
@@ -75,11 +75,11 @@ inline ChartInput chartOf(std::vector<std::int16_t> counts, std::int16_t step = 
     return in;
 }
 
-}  // namespace mrl::test
+}  // namespace mrl::testing
 
 #include "platform/graphics/font8x8.h"
 
-namespace mrl::test {
+namespace mrl::testing {
 
 // The glyph of `ch`, size 1, horizontal, its top-left corner at (x0, y0).
 inline ::testing::AssertionResult glyphAt(const Framebuffer& f, char ch, int x0, int y0, int colour) {
@@ -96,4 +96,4 @@ inline ::testing::AssertionResult glyphAt(const Framebuffer& f, char ch, int x0,
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace mrl::test
+}  // namespace mrl::testing

@@ -10,8 +10,8 @@
 namespace mrl {
 namespace {
 
-using test::chartOf;
-using test::GraphWorld;
+using testing::chartOf;
+using testing::GraphWorld;
 
 TEST(GraphStart, StartShowsTheFramebufferAndCloseGoesBackToText) {
     GraphWorld w("EGA");

@@ -10,7 +10,7 @@
 namespace mrl {
 namespace {
 
-using test::RecordingPort;
+using testing::RecordingPort;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Dump {
@@ -57,7 +57,7 @@ TEST(PrintGraph, StreamShapePerAdapterAndMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.adapter) + c.mode);
-        GraphicsKernel k = test::startedKernel(c.adapter);
+        GraphicsKernel k = testing::startedKernel(c.adapter);
         RecordingPort port;
         PrintGraph(k, port, c.mode);
         EXPECT_EQ(port.bytes.size(), c.total);
@@ -85,7 +85,7 @@ TEST(PrintGraph, CornerPixelsLandInTheLastAndFirstBand) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        GraphicsKernel k = test::startedKernel();
+        GraphicsKernel k = testing::startedKernel();
         k.putPixel(c.x, c.y, 9);
         RecordingPort port;
         PrintGraph(k, port, 'E');
@@ -98,7 +98,7 @@ TEST(PrintGraph, CornerPixelsLandInTheLastAndFirstBand) {
 }
 
 TEST(PrintGraph, BackgroundColourIsBlankPaper) {
-    GraphicsKernel k = test::startedKernel();
+    GraphicsKernel k = testing::startedKernel();
     k.setBackgroundColor(3);
     k.clearDevice();
     k.putPixel(0, 0, 0);  // colour 0 is not the background now: a dot
@@ -112,7 +112,7 @@ TEST(PrintGraph, BackgroundColourIsBlankPaper) {
 TEST(PrintGraph, FailedWriteStopsTheDumpAndEndsTheProgram) {
     for (int failing : {1, 2, 40, 82}) {
         SCOPED_TRACE(failing);
-        GraphicsKernel k = test::startedKernel();
+        GraphicsKernel k = testing::startedKernel();
         RecordingPort port;
         port.failAtWrite = failing;
         port.failWith = failing == 40 ? 101 : 160;
@@ -129,7 +129,7 @@ TEST(PrintGraph, FailedWriteStopsTheDumpAndEndsTheProgram) {
 }
 
 TEST(PrintGraph, WhatThePortTellsOfAFailureFollowsTheReport) {
-    GraphicsKernel k = test::startedKernel();
+    GraphicsKernel k = testing::startedKernel();
     RecordingPort port;
     port.failAtWrite = 3;
     port.report = "Printer command \"false\": it ended with exit status 1.\n";

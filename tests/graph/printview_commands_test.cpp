@@ -113,17 +113,17 @@ TEST(PrintStream, UnknownBytesAreCounted) {
         PrintStreamReader reader(CommandSet::Epson, [&](const PrintedPage&) { return ++pages, true; });
         reader.feed(c.stream);
         reader.finish();
-        EXPECT_EQ(reader.unknownBytes(), c.unknown) << testing::PrintToString(c.stream);
+        EXPECT_EQ(reader.unknownBytes(), c.unknown) << ::testing::PrintToString(c.stream);
         EXPECT_EQ(pages, 1u);
     }
 }
 
 TEST(PrintStream, AStreamReadInPiecesGivesThePagesItGivesWhole) {
-    test::GraphWorld w;
+    testing::GraphWorld w;
     w.shell.printMode = 'I';
     w.letters = "ABCDE";
     StartGraphics(w.graph);
-    w.drawChart(test::chartOf({5, 9, 0, 2, 7}), "P");
+    w.drawChart(testing::chartOf({5, 9, 0, 2, 7}), "P");
     const std::string dump(w.lpt1.bytes.begin(), w.lpt1.bytes.end());
     const std::string stream = dump + dump;
     const auto whole = renderPrintStream(stream);

@@ -25,11 +25,11 @@ using testing::TempFolder;
 const std::string kProgram = std::string(MRL_BIN_DIR) + "/mrl_printview";
 
 std::string chartDump() {
-    test::GraphWorld w;
+    testing::GraphWorld w;
     w.shell.printMode = 'E';
     w.letters = "ABCDEFGH";
     StartGraphics(w.graph);
-    w.drawChart(test::chartOf({5, 9, 0, 2, 7, 1, 3, 8}), "P");
+    w.drawChart(testing::chartOf({5, 9, 0, 2, 7, 1, 3, 8}), "P");
     return {w.lpt1.bytes.begin(), w.lpt1.bytes.end()};
 }
 

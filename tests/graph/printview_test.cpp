@@ -18,8 +18,8 @@
 namespace mrl {
 namespace {
 
-using test::chartOf;
-using test::GraphWorld;
+using testing::chartOf;
+using testing::GraphWorld;
 
 // A chart printed in the given mode, and the screen it was printed from.
 struct PrintedChart {

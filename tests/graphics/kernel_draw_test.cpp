@@ -10,8 +10,8 @@
 namespace mrl {
 namespace {
 
-using test::countColour;
-using test::startedKernel;
+using testing::countColour;
+using testing::startedKernel;
 
 TEST(KernelDraw, ViewportOffsetsAndClipsLines) {
     GraphicsKernel k = startedKernel();

@@ -7,7 +7,7 @@
 
 #include "platform/graphics/graphics_kernel.h"
 
-namespace mrl::test {
+namespace mrl::testing {
 
 inline std::string driverText(const std::string& adapters) {
     return std::string(kDriverSignature) + "\r\nadapters=" + adapters + "\r\n";
@@ -38,4 +38,4 @@ inline int countColour(const Framebuffer& f, int colour, int x1, int y1, int x2,
     return n;
 }
 
-}  // namespace mrl::test
+}  // namespace mrl::testing

@@ -12,8 +12,8 @@
 namespace mrl {
 namespace {
 
-using test::driverText;
-using test::memoryDrivers;
+using testing::driverText;
+using testing::memoryDrivers;
 
 struct StartCase {
     const char* adapter;

@@ -3,6 +3,7 @@
 
 #include "install/installer_prompts.h"
 #include "tests/install/installer_fixture.h"
+#include "tests/support/screen_text.h"
 
 namespace mrl::testing {
 namespace {
@@ -105,9 +106,12 @@ TEST(PromptLine, WindowOfTheDirectoryQuestion) {
     ASSERT_TRUE(PromptLine(*f.ctx, "", kDirPrompt, true, true, 40, value));
     const TextScreen& s = f.display.textWaits().at(0);
     // Interior 73 wide: columns 4..76, frame at 3 and 77.
-    EXPECT_EQ(s.at(3, 12).ch, 179);
-    EXPECT_EQ(s.at(77, 12).ch, 179);
-    EXPECT_EQ(s.rowText(12).substr(3, 33), kDirPrompt);
+    const std::vector<std::string> window = {
+        "┌" + testing::repeated("─", 73) + "┐",
+        "│" + kDirPrompt + std::string(40, ' ') + "│",  // the field's blanks
+        "└" + testing::repeated("─", 73) + "┘",
+    };
+    EXPECT_EQ(testing::screenArea(s, 3, 11, 75, 3), window);
     EXPECT_EQ(s.at(4, 12).attr, 0x4F);
     EXPECT_EQ(s.at(37, 12).attr, 0x4E);
     EXPECT_EQ(s.at(76, 12).attr, 0x4E);
@@ -123,8 +127,12 @@ TEST(PromptLine, NarrowedFieldStillTakesTheMaximumLength) {
     EXPECT_EQ(value, std::string(40, 'X'));
     const TextScreen& s = f.display.textWaits().at(0);
     // Interior 50 + 26 = 76 wide: columns 3..78.
-    EXPECT_EQ(s.at(2, 12).ch, 179);
-    EXPECT_EQ(s.at(79, 12).ch, 179);
+    const std::vector<std::string> window = {
+        "┌" + testing::repeated("─", 76) + "┐",
+        "│" + prompt + std::string(26, ' ') + "│",
+        "└" + testing::repeated("─", 76) + "┘",
+    };
+    EXPECT_EQ(testing::screenArea(s, 2, 11, 78, 3), window);
 }
 
 TEST(Prompts, MouseButtonsHaveNoEffect) {

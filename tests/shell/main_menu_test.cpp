@@ -7,6 +7,7 @@
 #include "base/program_exit.h"
 #include "shell/start_up_notice.h"
 #include "shell_fixture.h"
+#include "tests/support/screen_text.h"
 
 namespace mrl {
 namespace {
@@ -33,15 +34,13 @@ struct Attrs {
 
 void expectMenuScreen(const TextScreen& s, const Attrs& a) {
     // Banner: rows 8-11, columns 41-80.
-    EXPECT_EQ(s.at(41, 8).ch, 201);
-    EXPECT_EQ(s.at(80, 8).ch, 187);
-    EXPECT_EQ(s.at(42, 8).ch, 205);
-    EXPECT_EQ(s.at(41, 11).ch, 200);
-    EXPECT_EQ(s.at(80, 11).ch, 188);
-    EXPECT_EQ(s.at(41, 9).ch, 186);
-    EXPECT_EQ(s.at(80, 9).ch, 186);
-    EXPECT_EQ(s.at(80, 10).ch, 186);
-    EXPECT_EQ(text(s, 42, 9, 38), std::string(" Marklore -- Version 4.0 ") + std::string(13, ' '));
+    const std::vector<std::string> banner = {
+        "╔══════════════════════════════════════╗",
+        "║ Marklore -- Version 4.0              ║",
+        "║ (C) 1993 Marklore Classroom Software ║",
+        "╚══════════════════════════════════════╝",
+    };
+    EXPECT_EQ(testing::screenArea(s, 41, 8, 40, 4), banner);
     for (int row = 8; row <= 11; ++row)
         for (int col = 41; col <= 80; ++col) ASSERT_EQ(s.at(col, row).attr, a.banner) << col << "," << row;
     EXPECT_EQ(s.at(40, 9).ch, ' ');
@@ -49,25 +48,15 @@ void expectMenuScreen(const TextScreen& s, const Attrs& a) {
     EXPECT_EQ(s.at(60, 15).attr, a.desktop);
 
     // Menu frame around interior columns 2-44, rows 2-4.
-    EXPECT_EQ(s.at(1, 1).ch, 213);
-    EXPECT_EQ(s.at(45, 1).ch, 184);
-    EXPECT_EQ(s.at(1, 5).ch, 212);
-    EXPECT_EQ(s.at(45, 5).ch, 190);
-    EXPECT_EQ(s.at(1, 3).ch, 179);
-    EXPECT_EQ(s.at(45, 3).ch, 179);
-    const std::string top = text(s, 1, 1, 45);
-    const std::string header = "MRL Graph -- Main Menu";
-    const auto at = top.find(header);
-    ASSERT_NE(at, std::string::npos) << top;
-    EXPECT_LE(std::abs(static_cast<int>(at) - (45 - static_cast<int>(header.size())) / 2), 1) << top;
-    const std::string bottom = text(s, 1, 5, 45);
-    const std::string footer = "Press ESCAPE to exit";
-    const auto fat = bottom.find(footer);
-    ASSERT_NE(fat, std::string::npos) << bottom;
-    EXPECT_EQ(s.at(static_cast<int>(fat) + 1, 5).attr, a.footer);
-    EXPECT_EQ(text(s, 2, 2, 36), "display Current grade average graphs");
-    EXPECT_EQ(text(s, 2, 3, 41), "display Prior period grade average graphs");
-    EXPECT_EQ(text(s, 2, 4, 37), "display Year-end grade average graphs");
+    const std::vector<std::string> menu = {
+        "╒══════════MRL Graph -- Main Menu═══════════╕",
+        "│display Current grade average graphs       │",
+        "│display Prior period grade average graphs  │",
+        "│display Year-end grade average graphs      │",
+        "╘═══════════Press ESCAPE to exit════════════╛",
+    };
+    EXPECT_EQ(testing::screenArea(s, 1, 1, 45, 5), menu);
+    EXPECT_EQ(s.at(13, 5).attr, a.footer);  // "Press ESCAPE to exit"
 
     // Help line and status line.
     EXPECT_EQ(text(s, 21, 24, 41), "F1  or  Left+Right Mouse Buttons  =  Help");
@@ -247,7 +236,7 @@ TEST(MainMenu, HelpFileProblemsEndTheRunBeforeTheMenu) {
                   std::string::npos)
             << c.name << ": " << s.rowText(12);
         EXPECT_NE(s.rowText(11).find(" Error "), std::string::npos) << c.name;
-        EXPECT_NE(s.at(1, 1).ch, 213) << c.name << ": the menu was drawn";
+        EXPECT_FALSE(testing::screenRow(s, 1).starts_with("╒")) << c.name << ": the menu was drawn";
         EXPECT_EQ(s.rowText(25).find("Using Data Directory"), std::string::npos) << c.name;
         EXPECT_GE(m.display.bells(), 1) << c.name;
     }

@@ -33,6 +33,15 @@ inline std::string screenText(const TextScreen& screen) {
     return out;
 }
 
+// The rectangle of `width` columns and `height` rows from (col, row), a row
+// of UTF-8 each, blanks kept: a window as a picture to compare.
+inline std::vector<std::string> screenArea(const TextScreen& screen, int col, int row, int width, int height) {
+    std::vector<std::string> rows;
+    for (int r = row; r < row + height; ++r)
+        rows.push_back(cp437ToUtf8(screen.rowText(r).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(width))));
+    return rows;
+}
+
 // `glyph` (UTF-8) `count` times: a box line of a given width.
 inline std::string repeated(std::string_view glyph, int count) {
     std::string out;

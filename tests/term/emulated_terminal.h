@@ -9,7 +9,7 @@
 
 #include "base/text.h"
 
-namespace mrl::test {
+namespace mrl::testing {
 
 struct ShownCell {
     char32_t ch = 0;
@@ -98,4 +98,4 @@ private:
     int bells_ = 0;
 };
 
-}  // namespace mrl::test
+}  // namespace mrl::testing

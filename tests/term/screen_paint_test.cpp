@@ -12,10 +12,10 @@
 namespace mrl {
 namespace {
 
-std::string firstDifference(const test::EmulatedTerminal& term, const TextScreen& screen, bool colourOnly) {
+std::string firstDifference(const testing::EmulatedTerminal& term, const TextScreen& screen, bool colourOnly) {
     for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) {
-            const test::ShownCell shown = term.cell(col, row);
+            const testing::ShownCell shown = term.cell(col, row);
             const Cell c = screen.at(col, row);
             const TerminalStyle style = styleOf(c.attr, false);
             const bool same = shown.ch == cp437ToUnicode(c.ch) && shown.bg == style.bg &&
@@ -38,7 +38,7 @@ TEST(ScreenPaint, TheProgramsScreensCostFewBytes) {
         {"pick list", screens.pickList, 1600},
     };
     for (const Case& c : cases) {
-        test::EmulatedTerminal term;
+        testing::EmulatedTerminal term;
         TerminalRenderer renderer(false, true);
         std::string out;
         renderer.render(c.screen, MousePointer{}, TerminalSize{}, out);
@@ -48,7 +48,7 @@ TEST(ScreenPaint, TheProgramsScreensCostFewBytes) {
     }
 
     // The menu's highlight moving one entry: two rows change.
-    test::EmulatedTerminal term;
+    testing::EmulatedTerminal term;
     TerminalRenderer renderer(false, true);
     std::string out;
     renderer.render(screens.menu, MousePointer{}, TerminalSize{}, out);

@@ -24,7 +24,7 @@
 namespace mrl {
 namespace {
 
-using test::EmulatedTerminal;
+using testing::EmulatedTerminal;
 using namespace std::chrono_literals;
 
 // An OSC the emulator ignores; written straight to the terminal after a call
@@ -424,7 +424,7 @@ TEST(TerminalDisplay, OptionsFromTheSurroundings) {
     };
     const std::string savedTerm = std::getenv("TERM") ? std::getenv("TERM") : "";
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.term << " NO_COLOR=" << (r.noColor ? r.noColor : "(unset)"));
+        SCOPED_TRACE(::testing::Message() << r.term << " NO_COLOR=" << (r.noColor ? r.noColor : "(unset)"));
         setenv("TERM", r.term, 1);
         if (r.noColor != nullptr) {
             setenv("NO_COLOR", r.noColor, 1);

@@ -14,8 +14,8 @@
 namespace mrl {
 namespace {
 
-using test::EmulatedTerminal;
-using test::ShownCell;
+using testing::EmulatedTerminal;
+using testing::ShownCell;
 
 // PC colour number -> ANSI palette index, written out independently of the code.
 constexpr std::array<int, 16> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -35,7 +35,7 @@ void expectScreen(const EmulatedTerminal& term, const TextScreen& screen, const 
             Cell c = screen.at(col, row);
             if (pointer != nullptr && pointer->visible && pointer->col == col && pointer->row == row)
                 c = Cell{pointer->ch, pointer->attr};
-            SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+            SCOPED_TRACE(::testing::Message() << "cell " << col << "," << row);
             expectColour(term.cell(col, row), c.ch, c.attr);
             if (::testing::Test::HasFailure()) return;  // one broken cell is enough to see
         }
@@ -83,7 +83,7 @@ TEST(TerminalRenderer, ColourAttributesMapPcOrderToAnsi) {
         {0x08, 8, 0},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "attr " << std::hex << int(r.attr));
+        SCOPED_TRACE(::testing::Message() << "attr " << std::hex << int(r.attr));
         Rig rig;
         TextScreen s;
         s.write(1, 1, "X", r.attr);
@@ -105,7 +105,7 @@ TEST(TerminalRenderer, MonochromeUsesBoldUnderlineReverse) {
         {0x87, false, false, false, U'M'}, {0x00, false, false, false, U' '},  // black on black hides
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "attr " << std::hex << int(r.attr));
+        SCOPED_TRACE(::testing::Message() << "attr " << std::hex << int(r.attr));
         EmulatedTerminal term;
         TerminalRenderer renderer(true);
         TextScreen s;
@@ -166,7 +166,7 @@ TEST(TerminalRenderer, RandomEditsKeepTheEmulatorInStep) {
             for (int k = 0; k < len; ++k) s.put(col + k, row, Cell{static_cast<std::uint8_t>(rnd(256)), attr});
         }
         rig.show(s);
-        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        SCOPED_TRACE(::testing::Message() << "frame " << frame);
         expectScreen(rig.term, s);
         if (HasFailure()) return;
     }
@@ -231,7 +231,7 @@ TEST(TerminalRenderer, SmallWindowAsksForMoreRoomThenComesBackWhole) {
 
     for (const TerminalSize small : {TerminalSize{60, 20}, TerminalSize{79, 24}, TerminalSize{80, 23},
                                      TerminalSize{20, 30}, TerminalSize{7, 12}}) {
-        SCOPED_TRACE(testing::Message() << small.cols << "x" << small.rows);
+        SCOPED_TRACE(::testing::Message() << small.cols << "x" << small.rows);
         rig.term.resize(small.cols, small.rows);
         rig.show(s, small);
         EXPECT_TRUE(rig.renderer.showingTooSmall());
@@ -286,7 +286,7 @@ TEST(TerminalRenderer, LargerWindowShowsTheScreenCentred) {
         term.feed(out);
         for (int row = 1; row <= 25; ++row)
             for (int col = 1; col <= 80; ++col) {
-                SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+                SCOPED_TRACE(::testing::Message() << "cell " << col << "," << row);
                 const Cell c = s.at(col, row);
                 expectColour(term.cell(col + 20, row + 7), c.ch, c.attr);
                 if (::testing::Test::HasFailure()) return;
@@ -315,7 +315,7 @@ TEST(TerminalRenderer, TwentyFourRowsPanTheScreenByOneRowWithAMarker) {
     EXPECT_EQ(rig.renderer.placement().firstRow, 2);
     for (int row = 2; row <= 25; ++row)
         for (int col = 1; col <= 79; ++col) {
-            SCOPED_TRACE(testing::Message() << "cell " << col << "," << row);
+            SCOPED_TRACE(::testing::Message() << "cell " << col << "," << row);
             expectColour(rig.term.cell(col, row - 1), s.at(col, row).ch, s.at(col, row).attr);
             if (::testing::Test::HasFailure()) return;
         }

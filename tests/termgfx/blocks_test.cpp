@@ -101,9 +101,9 @@ TEST(Blocks, CellHalvesTakeTheirOwnColours) {
 
 TEST(Blocks, BogusTerminalSizeIsCut) {
     // A pty can claim 65535 x 65535 cells; the picture stays bounded.
-    const std::string out = renderBlocks(test::patternFrame(64, 48), 65535, 65535);
+    const std::string out = renderBlocks(testing::patternFrame(64, 48), 65535, 65535);
     EXPECT_LT(out.size(), 50'000'000u);
-    EXPECT_FALSE(renderBlocks(test::patternFrame(64, 48), -5, 0).empty());
+    EXPECT_FALSE(renderBlocks(testing::patternFrame(64, 48), -5, 0).empty());
 }
 
 TEST(Blocks, PcColoursMapToAnsi) {
@@ -120,7 +120,7 @@ TEST(Blocks, AnyGridSizeFromAnyFrame) {
         int width, height, cols, rows;
     };
     for (const Case c : {Case{4, 2, 80, 25}, Case{640, 480, 1, 1}, Case{0, 0, 80, 25}, Case{640, 200, 132, 50}}) {
-        Framebuffer frame = c.width > 0 ? test::patternFrame(c.width, c.height) : Framebuffer{};
+        Framebuffer frame = c.width > 0 ? testing::patternFrame(c.width, c.height) : Framebuffer{};
         Screen screen(c.cols, c.rows);
         screen.feed(renderBlocks(frame, c.cols, c.rows));
 

@@ -93,13 +93,13 @@ TEST(Kitty, ScreenGoesInChunksThatRebuildThePng) {
     }
     const std::vector<std::uint8_t> png = base64Decode(payload);
     EXPECT_EQ(png, encodePng(frame, kKittyPngLevel));
-    EXPECT_EQ(test::firstDifference(test::decodePng(png), frame), "");
+    EXPECT_EQ(testing::firstDifference(testing::decodePng(png), frame), "");
 }
 
 // The picture is sent at the size it is shown at, so kitty never scales it:
 // twice the frame when the room holds that, and 4:3 whatever the window.
 TEST(Kitty, PictureIsSentAtItsShownSize) {
-    const Framebuffer frame = test::chartLikeFrame(640, 480);
+    const Framebuffer frame = testing::chartLikeFrame(640, 480);
     struct Case {
         TerminalSize size;
         int width, height;
@@ -116,7 +116,7 @@ TEST(Kitty, PictureIsSentAtItsShownSize) {
             EXPECT_EQ(chunk.keys.find("c="), std::string::npos) << chunk.keys;
             payload += chunk.payload;
         }
-        const test::RgbImage image = test::decodePng(base64Decode(payload));
+        const testing::RgbImage image = testing::decodePng(base64Decode(payload));
         EXPECT_EQ(image.width, c.width) << c.size.cols << "x" << c.size.rows;
         EXPECT_EQ(image.height, c.height) << c.size.cols << "x" << c.size.rows;
     }

@@ -63,7 +63,7 @@ TEST(PicturesOverAPty, TheTerminalsAnswersLayOutTheSixelPicture) {
     // What came back goes to the key decoder.
     EXPECT_NE(request.reply.find("\x1b[6;20;8t"), std::string::npos);
     // 200x60 cells of 8x20 pixels, the sixel limit 2000x2000: twice the frame.
-    const std::string out = pictures->present(test::chartLikeFrame(640, 480), TerminalSize{200, 60});
+    const std::string out = pictures->present(testing::chartLikeFrame(640, 480), TerminalSize{200, 60});
     EXPECT_NE(out.find("\"1;1;1280;960"), std::string::npos);
 }
 

@@ -23,7 +23,7 @@ TEST(GraphicsPresenter, EachNewScreenIsDrawnAndSnappedOnce) {
     testing::TempFolder dir{"mrl-termgfx"};
     GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.root() / "shots");
     const TerminalSize size{80, 25};
-    Framebuffer first = test::chartLikeFrame(640, 480);
+    Framebuffer first = testing::chartLikeFrame(640, 480);
     Framebuffer second = first;
     second.set(100, 100, 12);
 
@@ -43,8 +43,8 @@ TEST(GraphicsPresenter, EachNewScreenIsDrawnAndSnappedOnce) {
     EXPECT_EQ(presenter.snapshotCount(), 3);
 
     EXPECT_EQ(filesIn(dir.root() / "shots"), 3);
-    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.root() / "shots" / "chart-0001.png")), first), "");
-    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.root() / "shots" / "chart-0002.png")), second), "");
+    EXPECT_EQ(testing::firstDifference(testing::decodePng(readFile(dir.root() / "shots" / "chart-0001.png")), first), "");
+    EXPECT_EQ(testing::firstDifference(testing::decodePng(readFile(dir.root() / "shots" / "chart-0002.png")), second), "");
 }
 
 TEST(GraphicsPresenter, AScreenThatWaitsForNoKeyIsShownButNotSnapped) {
@@ -53,7 +53,7 @@ TEST(GraphicsPresenter, AScreenThatWaitsForNoKeyIsShownButNotSnapped) {
     const TerminalSize size{80, 25};
     Framebuffer notice(640, 480);
     notice.set(8, 26, 15);
-    Framebuffer chart = test::chartLikeFrame(640, 480);
+    Framebuffer chart = testing::chartLikeFrame(640, 480);
 
     EXPECT_EQ(presenter.presentProgress(notice, size), renderGraphics(GraphicsProtocol::Blocks, notice, size));
     EXPECT_EQ(presenter.snapshotCount(), 0);
@@ -69,7 +69,7 @@ TEST(GraphicsPresenter, AChartEqualToTheOneBeforeGetsItsOwnSnapshot) {
     testing::TempFolder dir{"mrl-termgfx"};
     GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.root() / "shots");
     const TerminalSize size{80, 25};
-    Framebuffer screen = test::chartLikeFrame(640, 480);
+    Framebuffer screen = testing::chartLikeFrame(640, 480);
     const Framebuffer drawing = screen;
 
     EXPECT_NE(presenter.present(screen, size), "");
@@ -82,7 +82,7 @@ TEST(GraphicsPresenter, AChartEqualToTheOneBeforeGetsItsOwnSnapshot) {
     EXPECT_EQ(presenter.present(screen, size), "");
     EXPECT_EQ(presenter.snapshotCount(), 2);
     EXPECT_EQ(filesIn(dir.root() / "shots"), 2);
-    EXPECT_EQ(test::firstDifference(test::decodePng(readFile(dir.root() / "shots" / "chart-0002.png")), drawing), "");
+    EXPECT_EQ(testing::firstDifference(testing::decodePng(readFile(dir.root() / "shots" / "chart-0002.png")), drawing), "");
 }
 
 // A notice shown while the program works that then waits for a key, untouched,
@@ -90,7 +90,7 @@ TEST(GraphicsPresenter, AChartEqualToTheOneBeforeGetsItsOwnSnapshot) {
 TEST(GraphicsPresenter, AProgressScreenThatComesToWaitIsSnapped) {
     testing::TempFolder dir{"mrl-termgfx"};
     GraphicsPresenter presenter(GraphicsProtocol::Blocks, dir.root() / "shots");
-    const Framebuffer notice = test::chartLikeFrame(640, 480);
+    const Framebuffer notice = testing::chartLikeFrame(640, 480);
     EXPECT_NE(presenter.presentProgress(notice, TerminalSize{}), "");
     EXPECT_EQ(presenter.present(notice, TerminalSize{}), "");
     EXPECT_EQ(presenter.present(notice, TerminalSize{}), "");
@@ -101,7 +101,7 @@ TEST(GraphicsPresenter, AProgressScreenThatComesToWaitIsSnapped) {
 // size it is only placed again; a new size or a new chart sends a new one.
 TEST(GraphicsPresenter, KittyPlacesAnImageItHoldsAgain) {
     GraphicsPresenter presenter(GraphicsProtocol::Kitty);
-    const Framebuffer chart = test::chartLikeFrame(640, 480);
+    const Framebuffer chart = testing::chartLikeFrame(640, 480);
     const std::string first = presenter.present(chart, TerminalSize{80, 25, 640, 500});
     EXPECT_NE(first.find("a=T,f=100"), std::string::npos);
     presenter.invalidate();
@@ -119,7 +119,7 @@ TEST(GraphicsPresenter, KittyPlacesAnImageItHoldsAgain) {
 // A terminal whose size report has no pixels: the cell size it told makes
 // the layout (8x20 cells at 80x25: the frame as it is, from the top-left).
 TEST(GraphicsPresenter, CellPixelsToldByTheTerminalMakeTheLayout) {
-    const Framebuffer chart = test::chartLikeFrame(640, 480);
+    const Framebuffer chart = testing::chartLikeFrame(640, 480);
     GraphicsPresenter told(GraphicsProtocol::Sixel, {}, CellPixels{8, 20});
     EXPECT_EQ(told.present(chart, TerminalSize{80, 25}), renderGraphics(GraphicsProtocol::Sixel, chart, TerminalSize{80, 25, 640, 500}));
     GraphicsPresenter untold(GraphicsProtocol::Sixel);
@@ -129,7 +129,7 @@ TEST(GraphicsPresenter, CellPixelsToldByTheTerminalMakeTheLayout) {
 // A sixel terminal drops an image larger than it shows: untold, the limit is
 // xterm's default 1000x1000; told, the picture may grow to it.
 TEST(GraphicsPresenter, SixelPicturesStayWithinTheTerminalsLargest) {
-    const Framebuffer chart = test::chartLikeFrame(640, 480);
+    const Framebuffer chart = testing::chartLikeFrame(640, 480);
     const TerminalSize large{220, 75, 1320, 975};
     GraphicsPresenter untold(GraphicsProtocol::Sixel);
     EXPECT_NE(untold.present(chart, large).find("\"1;1;640;480"), std::string::npos);
@@ -140,7 +140,7 @@ TEST(GraphicsPresenter, SixelPicturesStayWithinTheTerminalsLargest) {
 
 TEST(GraphicsPresenter, NoSnapshotFolderWritesNothing) {
     GraphicsPresenter presenter(GraphicsProtocol::Sixel);
-    EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
+    EXPECT_NE(presenter.present(testing::patternFrame(64, 48), TerminalSize{}), "");
     EXPECT_EQ(presenter.snapshotCount(), 0);
 }
 
@@ -149,13 +149,13 @@ TEST(GraphicsPresenter, UnwritableSnapshotFolderStillShowsTheChart) {
     const auto blocker = dir.root() / "file";
     std::ofstream(blocker) << "x";
     GraphicsPresenter presenter(GraphicsProtocol::Kitty, blocker / "shots");
-    EXPECT_NE(presenter.present(test::patternFrame(64, 48), TerminalSize{}), "");
+    EXPECT_NE(presenter.present(testing::patternFrame(64, 48), TerminalSize{}), "");
     EXPECT_EQ(filesIn(dir.root()), 1);
 }
 
 TEST(GraphicsPresenter, TwoColourFlagMakesANewPicture) {
     GraphicsPresenter presenter(GraphicsProtocol::Blocks);
-    Framebuffer frame = test::patternFrame(64, 48);
+    Framebuffer frame = testing::patternFrame(64, 48);
     EXPECT_NE(presenter.present(frame, TerminalSize{}), "");
     frame.setTwoColour(true);
     EXPECT_NE(presenter.present(frame, TerminalSize{}), "");

@@ -63,14 +63,14 @@ std::string registersDiffer(const SixelImage& image, const Framebuffer& frame) {
 }
 
 // libsixel's own reading of a sixel image, as RGB.
-test::RgbImage decodeSixel(const std::string& sixel) {
+testing::RgbImage decodeSixel(const std::string& sixel) {
     sixel_allocator_t* allocator = nullptr;
     if (SIXEL_FAILED(sixel_allocator_new(&allocator, nullptr, nullptr, nullptr, nullptr))) return {};
     std::string bytes = sixel;
     unsigned char* pixels = nullptr;
     unsigned char* palette = nullptr;
     int width = 0, height = 0, colours = 0;
-    test::RgbImage out;
+    testing::RgbImage out;
     if (SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
                                          &pixels, &width, &height, &palette, &colours, allocator))) {
         out.width = width;
@@ -91,33 +91,33 @@ TEST(Sixel, DecodesToTheFramePixelForPixel) {
         const char* name;
         Framebuffer frame;
     };
-    Framebuffer twoColour = test::patternFrame(40, 13);
+    Framebuffer twoColour = testing::patternFrame(40, 13);
     twoColour.setTwoColour(true);
     Framebuffer blank(20, 12);
     Framebuffer rightEdge(30, 6);  // a lit last column after a long blank run
     for (int y = 0; y < 6; ++y) rightEdge.set(29, y, 9);
     const Case cases[] = {
-        {"chart 640x480", test::chartLikeFrame(640, 480)},
-        {"pattern, height not a multiple of six", test::patternFrame(37, 17)},
-        {"EGA 640x350", test::chartLikeFrame(640, 350)},
+        {"chart 640x480", testing::chartLikeFrame(640, 480)},
+        {"pattern, height not a multiple of six", testing::patternFrame(37, 17)},
+        {"EGA 640x350", testing::chartLikeFrame(640, 350)},
         {"two colours", twoColour},
         {"all background", blank},
         {"right edge", rightEdge},
-        {"one pixel", test::patternFrame(1, 1)},
+        {"one pixel", testing::patternFrame(1, 1)},
     };
     for (const Case& c : cases) {
         // Palette percentages round to within 2 of the 0..255 value.
-        EXPECT_EQ(test::firstDifference(decodeSixel(encodeSixel(c.frame)), c.frame, 2), "") << c.name;
+        EXPECT_EQ(testing::firstDifference(decodeSixel(encodeSixel(c.frame)), c.frame, 2), "") << c.name;
     }
 }
 
 // Pixel for pixel: each colour number in a register of its own, whatever
 // order the encoder paints them in.
 TEST(Sixel, EveryPixelLandsInItsColoursRegister) {
-    Framebuffer partial = test::chartLikeFrame(97, 41);  // the last band is five rows high
+    Framebuffer partial = testing::chartLikeFrame(97, 41);  // the last band is five rows high
     for (int x = 0; x < 97; ++x) partial.set(x, 40, static_cast<std::uint8_t>(x % 16));
     const Framebuffer frames[] = {drawSampleChart("VGA"), drawSampleChart("EGA"), drawSampleChart("CGA"),
-                                  test::patternFrame(37, 17), partial};
+                                  testing::patternFrame(37, 17), partial};
     for (const Framebuffer& frame : frames) {
         const SixelImage image = decodeSixelRegisters(encodeSixel(frame));
         EXPECT_EQ(registersDiffer(image, frame), "") << frame.width() << "x" << frame.height();
@@ -164,7 +164,7 @@ TEST(Sixel, ShrinksToTheTerminalsPixelsAndKeepsThinLines) {
     ASSERT_NE(end, std::string::npos);
     // The room around it black, the picture from column 1 + 48 / 6.
     EXPECT_EQ(out.substr(0, start), "\x1b[0;40m\x1b[2J\x1b[1;9H");
-    const test::RgbImage image = decodeSixel(out.substr(start, end + 2 - start));
+    const testing::RgbImage image = decodeSixel(out.substr(start, end + 2 - start));
     ASSERT_EQ(image.width, 384);
     ASSERT_EQ(image.height, 288);
     int litRows = 0;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace mrl::test {
+namespace mrl::testing {
 
 Framebuffer patternFrame(int width, int height) {
     Framebuffer f(width, height);
@@ -67,4 +67,4 @@ std::string firstDifference(const RgbImage& image, const Framebuffer& frame, int
     return "";
 }
 
-}  // namespace mrl::test
+}  // namespace mrl::testing

@@ -6,7 +6,7 @@
 
 #include "platform/graphics/framebuffer.h"
 
-namespace mrl::test {
+namespace mrl::testing {
 
 // Every colour number in stripes and dots, so positions and colours both count.
 Framebuffer patternFrame(int width, int height);
@@ -28,4 +28,4 @@ RgbImage decodePng(const std::vector<std::uint8_t>& png);
 // `tolerance` per channel), as "x,y"; "" when every pixel matches.
 std::string firstDifference(const RgbImage& image, const Framebuffer& frame, int tolerance = 0);
 
-}  // namespace mrl::test
+}  // namespace mrl::testing

@@ -8,22 +8,22 @@
 #include "platform/console/headless_display.h"
 #include "platform/toolkit/palette.h"
 
-namespace mrl::tk::testing {
+namespace mrl::testing {
 
-inline Palette distinctPalette() {
-    ColorTable table{};
+inline tk::Palette distinctPalette() {
+    tk::ColorTable table{};
     for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = AttrPair{static_cast<std::uint8_t>(0x40 + i), static_cast<std::uint8_t>(0x80 + i)};
-    return Palette{table, AttrChoice{1, false}};
+    return tk::Palette{table, AttrChoice{1, false}};
 }
 
 class ToolkitTest : public ::testing::Test {
 protected:
     HeadlessDisplay display;
     Console console{display};
-    Palette palette = distinctPalette();
+    tk::Palette palette = distinctPalette();
 
-    [[nodiscard]] std::uint8_t attr(Role role) const { return palette.attr(role); }
+    [[nodiscard]] std::uint8_t attr(tk::Role role) const { return palette.attr(role); }
     // Text of a row stretch of a screen.
     static std::string span(const TextScreen& s, int col, int row, int length) {
         return s.rowText(row).substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(length));
@@ -39,4 +39,4 @@ protected:
     }
 };
 
-}  // namespace mrl::tk::testing
+}  // namespace mrl::testing

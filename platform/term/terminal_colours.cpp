@@ -1,6 +1,6 @@
 // Kept apart: <term.h> defines macros (lines, columns, bell, ...) that would
 // clash with ordinary names elsewhere.
-#include "platform/term/terminal_colors.h"
+#include "platform/term/terminal_colours.h"
 
 #include <curses.h>
 #include <term.h>
