@@ -73,28 +73,19 @@ std::string_view graphicsQuery() { return kQuery; }
 
 bool graphicsReplyComplete(std::string_view reply) { return da1Answered(reply); }
 
-GraphicsProtocol protocolFromReply(std::string_view reply) {
-    if (kittyAnswersOk(reply)) return GraphicsProtocol::Kitty;
-    if (const auto params = da1Parameters(reply)) {
-        std::string_view rest = *params;
-        while (!rest.empty()) {
-            const std::size_t semi = rest.find(';');
-            if (rest.substr(0, semi) == "4") return GraphicsProtocol::Sixel;
-            if (semi == std::string_view::npos) break;
-            rest.remove_prefix(semi + 1);
-        }
-    }
-    return GraphicsProtocol::Blocks;
-}
+bool kittyGraphicsOffered(std::string_view reply) { return kittyAnswersOk(reply); }
 
-std::optional<GraphicsProtocol> parseGraphicsSetting(std::string_view value) {
-    std::string lower(value);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (lower == "kitty") return GraphicsProtocol::Kitty;
-    if (lower == "sixel") return GraphicsProtocol::Sixel;
-    if (lower == "blocks") return GraphicsProtocol::Blocks;
-    return std::nullopt;
+bool sixelOffered(std::string_view reply) {
+    const auto params = da1Parameters(reply);
+    if (!params) return false;
+    std::string_view rest = *params;
+    while (!rest.empty()) {
+        const std::size_t semi = rest.find(';');
+        if (rest.substr(0, semi) == "4") return true;
+        if (semi == std::string_view::npos) break;
+        rest.remove_prefix(semi + 1);
+    }
+    return false;
 }
 
 std::string_view pixelQuery() { return kPixelQuery; }

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/graphics/framebuffer.h"
-#include "platform/termgfx/graphics_output.h"
+#include "platform/term/terminal_pictures.h"
 
 namespace mrl {
 

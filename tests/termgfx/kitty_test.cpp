@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/termgfx/graphics_output.h"
+#include "platform/termgfx/kitty_writer.h"
 #include "platform/termgfx/png_snapshot.h"
 #include "tests/termgfx/test_frames.h"
 #include "tools/showchart/sample_chart.h"
@@ -146,10 +147,27 @@ TEST(Kitty, ChunkEdges) {
 }
 
 TEST(Kitty, LeavingDeletesThePicture) {
-    const std::vector<Chunk> chunks = graphicsCommands(leaveGraphics(GraphicsProtocol::Kitty));
+    const std::vector<Chunk> chunks = graphicsCommands(makePictureWriter(GraphicsProtocol::Kitty)->erase());
     ASSERT_EQ(chunks.size(), 1u);
     EXPECT_EQ(chunks[0].keys, "a=d,d=I,i=1,q=2");
-    EXPECT_TRUE(graphicsCommands(leaveGraphics(GraphicsProtocol::Sixel)).empty());
+    EXPECT_TRUE(graphicsCommands(makePictureWriter(GraphicsProtocol::Sixel)->erase()).empty());
+}
+
+// Kitty keeps the image it was sent: after a resize that keeps the picture's
+// size it is only placed again; a new size or a new chart sends a new one.
+TEST(Kitty, PlacesAnImageItHoldsAgain) {
+    KittyWriter writer;
+    const Framebuffer chart = testing::chartLikeFrame(640, 480);
+    const std::string first = writer.draw(chart, TerminalSize{80, 25, 640, 500});
+    EXPECT_NE(first.find("a=T,f=100"), std::string::npos);
+    const std::string again = writer.draw(chart, TerminalSize{90, 26, 720, 520});  // still 640x480
+    EXPECT_EQ(again.find("a=T"), std::string::npos);
+    EXPECT_NE(again.find("\x1b_Ga=d,d=i,i=1,q=2\x1b\\"), std::string::npos) << "the old placement goes";
+    EXPECT_NE(again.find("\x1b[1;6H\x1b_Ga=p,i=1,Y=10,C=1,q=2\x1b\\"), std::string::npos);
+    EXPECT_LT(again.size(), 100u);
+    EXPECT_NE(writer.draw(chart, TerminalSize{200, 60, 1600, 1200}).find("a=T,f=100"), std::string::npos);
+    writer.erase();  // deletes the image: it is sent anew
+    EXPECT_NE(writer.draw(chart, TerminalSize{200, 60, 1600, 1200}).find("a=T,f=100"), std::string::npos);
 }
 
 }  // namespace

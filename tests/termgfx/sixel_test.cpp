@@ -180,5 +180,16 @@ TEST(Sixel, ShrinksToTheTerminalsPixelsAndKeepsThinLines) {
     EXPECT_NE(native.find("\"1;1;640;480"), std::string::npos);
 }
 
+// A sixel terminal drops an image larger than it shows: untold, the limit is
+// xterm's default 1000x1000; told, the picture may grow to it.
+TEST(Sixel, PicturesStayWithinTheTerminalsLargest) {
+    const Framebuffer chart = testing::chartLikeFrame(640, 480);
+    const TerminalSize large{220, 75, 1320, 975};
+    EXPECT_NE(makePictureWriter(GraphicsProtocol::Sixel)->draw(chart, large).find("\"1;1;640;480"), std::string::npos);
+    EXPECT_NE(
+        makePictureWriter(GraphicsProtocol::Sixel, PixelSize{2000, 2000})->draw(chart, large).find("\"1;1;1280;960"),
+        std::string::npos);
+}
+
 }  // namespace
 }  // namespace mrl

@@ -25,15 +25,6 @@ void writeOut(const std::string& bytes) {
     }
 }
 
-const char* protocolName(mrl::GraphicsProtocol p) {
-    switch (p) {
-    case mrl::GraphicsProtocol::Kitty: return "kitty";
-    case mrl::GraphicsProtocol::Sixel: return "sixel";
-    case mrl::GraphicsProtocol::Blocks: break;
-    }
-    return "blocks";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,19 +61,20 @@ int main(int argc, char** argv) {
         } else if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
             size = {ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
         }
-        mrl::GraphicsPresenter presenter(protocol, settings.snapshotDir);
+        const auto presenter = mrl::picturesFor(protocol, settings.snapshotDir);
         writeOut("\x1b[?1049h\x1b[?25l");
-        writeOut(presenter.present(frame, size));
+        writeOut(presenter->present(frame, size));
         if (wait && tty) {
             char key = 0;
             while (::read(STDIN_FILENO, &key, 1) < 0) {
             }
         }
-        writeOut(presenter.leave());
+        writeOut(presenter->leave());
         writeOut("\x1b[?25h\x1b[?1049l");
         if (tty) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::fprintf(tty ? stdout : stderr, "showchart: %s, %dx%d cells, %dx%d pixels\n", protocolName(protocol), size.cols,
-                     size.rows, size.pixelWidth, size.pixelHeight);
+        std::fprintf(tty ? stdout : stderr, "showchart: %s, %dx%d cells, %dx%d pixels\n",
+                     std::string(mrl::pictureProtocol(protocol).name).c_str(), size.cols, size.rows, size.pixelWidth,
+                     size.pixelHeight);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "showchart: %s\n", e.what());
