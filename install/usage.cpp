@@ -16,7 +16,8 @@ std::string installerUsage() {
            "  -V, --version  show the version and exit\n"
            "\n"
            "Settings:\n"
-           "  MRL_DRIVES  DOS drives and their host folders, e.g. C=/;D=/srv/mrl (default C=/)\n"
+           "  MRL_DRIVES  DOS drives and their host folders, e.g. C=/;D=/srv/mrl\n"
+           "              (default C=/)\n"
            "  NO_COLOR    the monochrome attributes unless /C is given\n"
            "\n"
            "The screen needs a terminal of at least 80 columns and 24 rows.\n";

@@ -18,22 +18,23 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: mrl_printview [-E | -I] [--dots] [--pdf [--paper a4|letter]] STREAM OUTPUT\n"
-    "Draws the pages a 9-pin printer prints from STREAM (a captured printout; - for standard\n"
-    "input) into OUTPUT (- for standard output).\n"
+    "Usage: mrl_printview [-E | -I] [--dots] [--pdf [--paper a4|letter]]\n"
+    "                     STREAM OUTPUT\n"
+    "Draws the pages a 9-pin printer prints from STREAM (a captured printout; - for\n"
+    "standard input) into OUTPUT (- for standard output).\n"
     "\n"
-    "  -E, -I          the stream is for an Epson FX / IBM Graphics or Proprinter (default: told\n"
-    "                  from the stream)\n"
-    "  --dots          PNG with one pixel per printer dot (60 x 72 per inch); the default is\n"
-    "                  square pixels at 360 per inch\n"
+    "  -E, -I          the stream is for an Epson FX / IBM Graphics or Proprinter\n"
+    "                  (default: told from the stream)\n"
+    "  --dots          PNG with one pixel per printer dot (60 x 72 per inch); the\n"
+    "                  default is square pixels at 360 per inch\n"
     "  --pdf           one PDF, each page at its true size on the paper\n"
     "  --paper SIZE    a4 (default) or letter\n"
     "  --help          this text\n"
     "  --version       the version\n"
     "\n"
-    "PNG pages after the first go to OUTPUT-2.png, OUTPUT-3.png, ...; standard output takes\n"
-    "one PNG page. Exit status: 0 pages written; 1 nothing printed, or a file that cannot be\n"
-    "read or written; 2 a wrong command line.\n";
+    "PNG pages after the first go to OUTPUT-2.png, OUTPUT-3.png, ...; standard output\n"
+    "takes one PNG page. Exit status: 0 pages written; 1 nothing printed, or a file\n"
+    "that cannot be read or written; 2 a wrong command line.\n";
 
 struct Options {
     mrl::CommandSet set = mrl::CommandSet::Auto;

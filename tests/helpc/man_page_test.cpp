@@ -1,7 +1,7 @@
 // Manual pages from help source: the man source's topics are the sections
 // in their order, the program's help topics the subsections of DESCRIPTION;
 // texts reach roff escaped, laid-out paragraphs stay as they are; the pages
-// the build writes are valid roff.
+// the build writes are valid roff and lint clean.
 #include "tools/helpc/man_page.h"
 
 #include <cstdio>
@@ -39,11 +39,13 @@ TEST(ManPage, SectionsInOrderWithTheHelpTopicsUnderDescription) {
                                       "@topic SEE ALSO\nmrl_printview(1)\n");
     const HelpDocument help = compiled("@topic Welcome\nSee {the menu|Menu}.\n@topic Menu\nPick one.\n");
     const std::string page = renderManPage(kTitle, man, &help);
-    EXPECT_EQ(page.find(".TH \"MRLGRAPH\" \"1\" \"2026\\-12\\-24\" \"Marklore 1.0.0\" \"Marklore Manual\"\n"),
+    // The date as man readers parse it: plain hyphens.
+    EXPECT_EQ(page.find(".TH \"MRLGRAPH\" \"1\" \"2026-12-24\" \"Marklore 1.0.0\" \"Marklore Manual\"\n"),
               page.find(".TH"));
-    const std::size_t name = at(page, ".SH \"NAME\"\n.PP\nmrlgraph \\- charts\n");
-    const std::size_t description = at(page, ".SH \"DESCRIPTION\"\n.PP\nIt charts.\n");
-    const std::size_t welcome = at(page, ".SS \"Welcome\"\n.PP\nSee \\fIthe menu\\fR.\n");
+    // A heading begins the first paragraph itself: no .PP right after it.
+    const std::size_t name = at(page, ".SH \"NAME\"\nmrlgraph \\- charts\n");
+    const std::size_t description = at(page, ".SH \"DESCRIPTION\"\nIt charts.\n");
+    const std::size_t welcome = at(page, ".SS \"Welcome\"\nSee \\fIthe menu\\fR.\n");
     const std::size_t menu = at(page, ".SS \"Menu\"\n");
     const std::size_t seeAlso = at(page, ".SH \"SEE ALSO\"\n");
     EXPECT_LT(name, description);
@@ -68,7 +70,7 @@ TEST(ManPage, TextsAreEscapedForRoff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string page = renderManPage(kTitle, compiled(std::string("@topic NAME\n") + c.line + "\n"), nullptr);
-        at(page, std::string(".PP\n") + c.roff + "\n");
+        at(page, std::string(".SH \"NAME\"\n") + c.roff + "\n");
     }
 }
 
@@ -76,17 +78,23 @@ TEST(ManPage, LaidOutParagraphsStayAsTheyAreOthersAreFilled) {
     const HelpDocument man = compiled("@topic KEYS\nThe keys:\n\n  F1      help\n  Escape  leave\n\n"
                                       "1. First,\n   then more.\n\nA plain\nparagraph.\n");
     const std::string page = renderManPage(kTitle, man, nullptr);
-    at(page, ".PP\nThe keys:\n.PP\n.nf\n  F1      help\n  Escape  leave\n.fi\n");
+    at(page, ".SH \"KEYS\"\nThe keys:\n.PP\n.nf\n  F1      help\n  Escape  leave\n.fi\n");
     at(page, ".PP\n.nf\n1. First,\n   then more.\n.fi\n");
     at(page, ".PP\nA plain\nparagraph.\n");
     EXPECT_EQ(page.find(".PP\n.PP"), std::string::npos);  // no empty paragraphs
+    // A section that opens with a laid-out paragraph starts it at once.
+    const std::string table = renderManPage(kTitle, compiled("@topic OPTIONS\n  -h  help\n"), nullptr);
+    at(table, ".SH \"OPTIONS\"\n.nf\n  \\-h  help\n.fi\n");
 }
+
+// Every manual page the build installs.
+const char* const kBuiltPages[] = {"mrlgraph.1", "mrl_printview.1", "mrlimport.1", "mrlreport.1"};
 
 // The pages the build wrote, through groff's checks: no warnings at all.
 TEST(ManPage, BuiltPagesAreValidRoff) {
     if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
     const testing::TempFolder tmp{"mrl-man"};
-    for (const char* name : {"mrlgraph.1", "mrl_printview.1", "mrlimport.1"}) {
+    for (const char* name : kBuiltPages) {
         SCOPED_TRACE(name);
         const std::filesystem::path page = std::filesystem::path(MRL_BUILD_DIR) / "man" / "man1" / name;
         ASSERT_TRUE(std::filesystem::exists(page));
@@ -95,6 +103,21 @@ TEST(ManPage, BuiltPagesAreValidRoff) {
             "groff -man -Tutf8 -K utf8 -ww -z '" + page.string() + "' 2>'" + warnings.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(testing::readFile(warnings), "");
+    }
+}
+
+// The pages the build wrote, through mandoc's lint: not one message, not even
+// of style (a date it cannot read, a paragraph macro it skips, a long line).
+TEST(ManPage, BuiltPagesLintClean) {
+    const testing::TempFolder tmp{"mrl-man-lint"};
+    for (const char* name : kBuiltPages) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path page = std::filesystem::path(MRL_BUILD_DIR) / "man" / "man1" / name;
+        ASSERT_TRUE(std::filesystem::exists(page));
+        const std::filesystem::path messages = tmp.root() / "messages";
+        const std::string command = "mandoc -Tlint '" + page.string() + "' >'" + messages.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(testing::readFile(messages), "");
     }
 }
 

@@ -40,31 +40,43 @@ bool blank(const HelpLine& line) { return line.text.find_first_not_of(' ') == st
 
 // A paragraph (lines between empty lines) with a line that begins with a
 // blank is laid out by hand (a table, a list): it is shown as it is; any
-// other paragraph is filled.
-void renderParagraph(const std::vector<const HelpLine*>& lines, std::string& out) {
+// other paragraph is filled. A heading starts a paragraph itself, so the
+// first one of a section has no .PP of its own.
+void renderParagraph(const std::vector<const HelpLine*>& lines, bool first, std::string& out) {
     if (lines.empty()) return;
     const bool asIs = std::any_of(lines.begin(), lines.end(), [](const HelpLine* l) { return l->text[0] == ' '; });
-    out += asIs ? ".PP\n.nf\n" : ".PP\n";
+    if (!first) out += ".PP\n";
+    if (asIs) out += ".nf\n";
     for (const HelpLine* line : lines) out += roffLine(*line) + "\n";
     if (asIs) out += ".fi\n";
 }
 
 void renderLines(const HelpTopic& topic, std::string& out) {
     std::vector<const HelpLine*> paragraph;
+    bool first = true;
     for (const HelpLine& line : topic.lines) {
         if (blank(line)) {
-            renderParagraph(paragraph, out);
+            renderParagraph(paragraph, first, out);
+            first = first && paragraph.empty();
             paragraph.clear();
         } else {
             paragraph.push_back(&line);
         }
     }
-    renderParagraph(paragraph, out);
+    renderParagraph(paragraph, first, out);
 }
 
 std::string roffQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : roffText(text)) out += c == '"' ? std::string("\\(dq") : std::string(1, c);
+    return out + "\"";
+}
+
+// The date as man readers parse it (YYYY-MM-DD): its hyphens stay plain.
+std::string roffDate(std::string_view date) {
+    std::string out = "\"";
+    for (char c : date)
+        if (c != '"' && c != '\\') out += c;
     return out + "\"";
 }
 
@@ -79,8 +91,8 @@ std::string upper(std::string_view text) {
 
 std::string renderManPage(const ManPageTitle& title, const HelpDocument& manSource, const HelpDocument* help) {
     std::string out = ".\\\" Made by mrl_helpc from the program's help source; edit that instead.\n";
-    out += ".TH " + roffQuoted(upper(title.name)) + " " + roffQuoted(title.section) + " " + roffQuoted(title.date) +
-           " " + roffQuoted(title.source) + " " + roffQuoted(title.manual) + "\n";
+    out += ".TH " + roffQuoted(upper(title.name)) + " " + roffQuoted(title.section) + " " + roffDate(title.date) + " " +
+           roffQuoted(title.source) + " " + roffQuoted(title.manual) + "\n";
     for (const HelpTopic& section : manSource.topics) {
         out += ".SH " + roffQuoted(upper(section.name)) + "\n";
         renderLines(section, out);
