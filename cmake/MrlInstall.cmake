@@ -6,6 +6,7 @@
 #                       through the link: the program path has links resolved)
 #   P/bin/mrl_printview the suite's tools, plainly
 #   P/share/man/man1/   a page for each installed program
+#   P/share/bash-completion/completions/  the programs' bash completion
 #   P/share/doc/marklore/ README, licences; examples/ the demo data
 #
 # The DOS-style installer and LHARC.EXE belong to the distribution folder
@@ -89,4 +90,13 @@ endfunction()
 # mrl_install_tool(target): a tool of the suite, into P/bin.
 function(mrl_install_tool target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# mrl_bash_completion(program file): the bash completion of a program,
+# copied to build/completions/<program> (the tests load it from there) and
+# installed where bash-completion looks for it by the command's name.
+function(mrl_bash_completion program file)
+  set(copy ${PROJECT_BINARY_DIR}/completions/${program})
+  configure_file(${file} ${copy} COPYONLY)
+  install(FILES ${copy} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 endfunction()
