@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libncurses-dev libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev
   nlohmann-json3-dev
+  # The completion test loads bash-completion; mandoc lints the manual pages.
+  bash-completion mandoc
   jlha-utils lhasa tmux
   libhpdf-dev poppler-utils cups-client
 )
