@@ -6,7 +6,7 @@
 #include "base/real6.h"
 #include "classdata/class_file.h"
 #include "classdata/scoring_index.h"
-#include "platform/sort/record_sort.h"
+#include "platform/sort/sort_engine.h"
 #include "reports/report_table.h"
 #include "reports/year_sort_record.h"
 #include "shell/dialogs.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sort/record_sort.h"
+#include "platform/sort/sort_engine.h"
 
 namespace mrl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sort/record_sort.h"
+#include "platform/sort/sort_engine.h"
 
 #include <cstring>
 #include <limits>
