@@ -55,12 +55,12 @@ function(mrl_library name)
   endif()
 endfunction()
 
-# mrl_program(name [OUTPUT_NAME file] [SOURCES file...] DEPS dep...)
+# mrl_program(name [SOURCES file...] DEPS dep...)
 # A program of the calling folder (main.cpp unless SOURCES says otherwise),
 # written into the program directory ${MRL_BIN_DIR}. The folder's own headers
 # are reachable; so are those of the libraries in DEPS.
 function(mrl_program name)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "mrl_program(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -69,9 +69,6 @@ function(mrl_program name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   mrl_expose_folder(${name} PRIVATE)
-  if(ARG_OUTPUT_NAME)
-    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
-  endif()
   target_compile_options(${name} PRIVATE ${MRL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
@@ -87,7 +84,7 @@ endfunction()
 # A GoogleTest program of every .cpp file in the calling folder, run through
 # CTest. The folder's own headers are reachable; so are those of the libraries
 # in DEPS. It knows where the build put the programs (MRL_BIN_DIR), the build
-# folder and the source folder.
+# folder and the source folder, and runs with TERMINFO=${MRL_TEST_TERMINFO}.
 function(mrl_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
@@ -102,7 +99,8 @@ function(mrl_tests name)
                                              MRL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "MRL_BIN_DIR=${MRL_BIN_DIR}")
+                       PROPERTIES ENVIRONMENT "MRL_BIN_DIR=${MRL_BIN_DIR}"
+                                  ENVIRONMENT_MODIFICATION "TERMINFO=set:${MRL_TEST_TERMINFO}")
 endfunction()
 
 # mrl_benchmark(name SOURCES file... DEPS dep...)

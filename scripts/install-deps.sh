@@ -2,15 +2,17 @@
 # Installs the Debian packages that building and testing Marklore need.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libncurses-dev libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev
+  libncurses-dev ncurses-bin libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev
   nlohmann-json3-dev
-  # The completion test loads bash-completion; mandoc lints the manual pages.
-  bash-completion mandoc
-  jlha-utils lhasa tmux
-  libhpdf-dev poppler-utils cups-client
+  libhpdf-dev
+  # What the tests run: the archivers, a real terminal, the PDF and sixel
+  # checkers, the printing command, groff and mandoc for the manual pages,
+  # bash-completion for the completion test, mount for a small drive (tic, of
+  # ncurses-bin, compiles the tests' terminal entries).
+  jlha-utils lhasa tmux poppler-utils cups-client groff-base mandoc bash-completion mount
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -18,6 +20,6 @@ for p in "${packages[@]}"; do
 done
 if [ "${#missing[@]}" -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}"
 fi

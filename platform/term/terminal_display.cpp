@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "base/program_exit.h"
-#include "platform/term/terminal_colours.h"
 #include "platform/term/terminal_modes.h"
 #include "platform/term/terminal_query.h"
 #include "platform/term/terminal_signals.h"
@@ -41,17 +40,16 @@ bool envSet(const char* name) {
 
 }  // namespace
 
-TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures pictures) {
+TerminalOptions terminalOptionsFromEnvironment(MakeTerminalPictures pictures) {
     TerminalOptions o;
     o.pictures = std::move(pictures);
     o.features = terminalFeaturesFromEnvironment();
     o.mouse = o.features.mouseReports;
     if (const char* m = std::getenv("MRL_MOUSE")) o.mouse = o.mouse && strcasecmp(m, "off") != 0;
-    const int colors = terminfoColorCount(outFd);
-    o.colourCapable = colors < 0 || colors >= 8;  // no description at all: assume an ANSI terminal
+    o.colourCapable = o.features.colors < 0 || o.features.colors >= 8;  // no entry at all: an ANSI terminal
     // NO_COLOR asks for monochrome unless the program is told otherwise (/C).
     o.monochrome = envSet("NO_COLOR") || !o.colourCapable;
-    o.backgroundErase = terminfoBackgroundErase(outFd);
+    o.backgroundErase = o.features.backgroundErase;
     return o;
 }
 
@@ -281,7 +279,7 @@ InputEvent TerminalDisplay::readEvent() {
 
 std::unique_ptr<TerminalDisplay> openTerminalDisplay(MakeTerminalPictures pictures) {
     // Before the terminal is opened: a terminal that cannot be drawn on is left as it is.
-    TerminalOptions options = terminalOptionsFromEnvironment(-1, std::move(pictures));
+    TerminalOptions options = terminalOptionsFromEnvironment(std::move(pictures));
     if (!options.features.cursorAddressing) {
         const char* term = std::getenv("TERM");
         const std::string which = term == nullptr || *term == '\0' ? std::string("TERM is not set")

@@ -42,7 +42,7 @@ struct TerminalOptions {
 // count (terminfo "colors" of TERM: fewer than 8 is monochrome), what
 // terminfo and the locale say the terminal has (no mouse where it reports
 // none); the pictures are the caller's.
-TerminalOptions terminalOptionsFromEnvironment(int outFd, MakeTerminalPictures pictures = {});
+TerminalOptions terminalOptionsFromEnvironment(MakeTerminalPictures pictures = {});
 
 class TerminalDisplay final : public Display {
 public:

@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -44,6 +45,17 @@ std::string withoutPadding(const char* cap) {
     return out;
 }
 
+// Makes `term`'s terminfo entry the current one, or for an unknown name of
+// the xterm family the entry of xterm itself (ncurses-base, always there).
+bool loadEntry(const char* term) {
+    int status = 0;
+    if (setupterm(term, -1, &status) == OK) return true;
+    if (!std::string_view(term).starts_with("xterm")) return false;
+    for (const char* standIn : {"xterm-256color", "xterm"})
+        if (setupterm(standIn, -1, &status) == OK) return true;
+    return false;
+}
+
 }  // namespace
 
 bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
@@ -68,18 +80,20 @@ TerminalFeatures terminalFeaturesOf(const char* term) {
     if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
         f = TerminalFeatures{};
         f.cursorAddressing = false;
+        f.colors = 0;
         f.alternateScreen = f.hideableCursor = f.cursorShapes = f.mouseReports = f.keyboardExtensions = false;
         return f;
     }
-    int status = 0;
     TERMINAL* previous = cur_term;
-    if (setupterm(term, -1, &status) != OK) {
+    if (!loadEntry(term)) {
         // Unknown to terminfo: the ANSI basics, nothing asked for beyond them.
         set_curterm(previous);
         f.cursorShapes = f.mouseReports = f.keyboardExtensions = false;
         return f;
     }
     f.cursorAddressing = stringCap("cup") != nullptr;
+    f.colors = std::max(tigetnum(const_cast<char*>("colors")), 0);
+    f.backgroundErase = tigetflag(const_cast<char*>("bce")) > 0;
     f.alternateScreen = stringCap("smcup") != nullptr;
     f.hideableCursor = stringCap("civis") != nullptr;
     f.cursorShapes = stringCap("Ss") != nullptr;

@@ -8,6 +8,8 @@ namespace mrl {
 
 struct TerminalFeatures {
     bool cursorAddressing = true;  // terminfo "cup": without it the screen cannot be drawn
+    int colors = -1;               // "colors": 0 when the entry names none, -1 without an entry
+    bool backgroundErase = false;  // "bce": erases in the current background colour
     bool alternateScreen = true;   // "smcup"
     bool hideableCursor = true;    // "civis"
     bool cursorShapes = true;      // the "Ss" extension (DECSCUSR)
@@ -29,9 +31,11 @@ struct TerminalFeatures {
 bool localeIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 
 // The features of terminal `term` (TERM's value; null or empty when unset)
-// from its terminfo entry. A terminal terminfo does not know is taken as an
-// ANSI terminal with no extensions; "dumb" and an unset TERM cannot address
-// the cursor.
+// from its terminfo entry. An xterm-family name ("xterm-...") terminfo does
+// not know, such as xterm-kitty on a host without kitty's entry, gets xterm's
+// entry: the keyboard query then finds out what the terminal speaks. Any
+// other unknown terminal is taken as an ANSI terminal with no extensions;
+// "dumb" and an unset TERM cannot address the cursor.
 TerminalFeatures terminalFeaturesOf(const char* term);
 
 // The features of the surroundings: TERM and the locale variables.

@@ -13,6 +13,7 @@
 #include "platform/termgfx/graphics_blocks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/required_tool.h"
 #include "formats/data_files.h"
 
 namespace mrl {
@@ -187,7 +188,7 @@ struct ProgramRun {
 };
 
 TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     ProgramRun run;
     std::filesystem::copy(MRL_DEMO_DIR, run.folder.root() / "DATA", std::filesystem::copy_options::recursive);
     run.start();
@@ -233,7 +234,7 @@ TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
 // Two slots name the same class file: its chart comes twice, equal to the
 // pixel, and each one that waits is a snapshot of its own, numbered in order.
 TEST(ChartsInTmux, EqualChartsInARowEachGetASnapshot) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     ProgramRun run;
     const auto data = run.folder.dir("DATA");
     datafiles::ScoringIndex index;

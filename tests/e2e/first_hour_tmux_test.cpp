@@ -7,6 +7,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/required_tool.h"
 
 namespace mrl {
 namespace {
@@ -45,7 +46,7 @@ void copyDemo(const std::filesystem::path& to) {
 }
 
 TEST(FirstHourInTmux, AFolderTypedTheLinuxWayIsTheDataDirectory) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     TempFolder f{"mrl-firsthour"};
     const std::filesystem::path data = f.root() / "Noten-\xC3\x9C" "bersicht";  // shown in code page 437
     copyDemo(data);
@@ -84,7 +85,7 @@ TEST(FirstHourInTmux, AFolderTypedTheLinuxWayIsTheDataDirectory) {
 }
 
 TEST(FirstHourInTmux, FoldersThatCannotBeUsedAndFoldersWithNothingToRead) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     TempFolder f{"mrl-firsthour"};
     f.dir("start");
     const std::filesystem::path locked = f.dir("LOCKED");
@@ -140,7 +141,7 @@ TEST(FirstHourInTmux, FoldersThatCannotBeUsedAndFoldersWithNothingToRead) {
 }
 
 TEST(FirstHourInTmux, TwentyFourRowsShowEveryScreenAndAWholeReportRuns) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     TempFolder f{"mrl-firsthour"};
     copyDemo(f.root() / "demo");
     // A pane of 24 rows: an 80x24 window, or what an 80x25 terminal with
@@ -196,7 +197,7 @@ TEST(FirstHourInTmux, TwentyFourRowsShowEveryScreenAndAWholeReportRuns) {
 }
 
 TEST(FirstHourInTmux, TooSmallSaysSoWholeAndIgnoresKeysUntilTheWindowGrows) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     TempFolder f{"mrl-firsthour"};
     copyDemo(f.root() / "demo");
     const std::filesystem::path exitFile = f.root() / "exit-code";
@@ -224,7 +225,7 @@ TEST(FirstHourInTmux, TooSmallSaysSoWholeAndIgnoresKeysUntilTheWindowGrows) {
 }
 
 TEST(FirstHourInTmux, ALargerWindowShowsTheScreenCentred) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     TempFolder f{"mrl-firsthour"};
     copyDemo(f.root() / "demo");
     const std::filesystem::path exitFile = f.root() / "exit-code";

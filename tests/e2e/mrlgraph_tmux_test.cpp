@@ -6,6 +6,7 @@
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/required_tool.h"
 
 namespace mrl {
 namespace {
@@ -20,7 +21,7 @@ bool contains(const std::vector<std::string>& rows, const std::string& text) {
 }
 
 TEST(MrlgraphInTmux, MenuHelpReportAndExit) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     const std::filesystem::path program = std::filesystem::path(MRL_BIN_DIR) / "mrlgraph";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(MRL_BIN_DIR) / "MRLGRAPH.HLP"))

@@ -9,6 +9,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/required_tool.h"
 
 namespace mrl {
 namespace {
@@ -78,12 +79,6 @@ struct PrintingRun {
     }
 };
 
-bool haveLp() {
-    int status = 0;
-    testing::runCommand("command -v lp >/dev/null 2>&1", &status);
-    return status == 0;
-}
-
 struct FailingPrinter {
     const char* name;
     std::string setting;  // "FIFO": a FIFO in the temp folder that nobody reads
@@ -95,9 +90,11 @@ void PrintTo(const FailingPrinter& printer, std::ostream* out) { *out << printer
 class PrintingFailsInTmux : public ::testing::TestWithParam<FailingPrinter> {};
 
 TEST_P(PrintingFailsInTmux, EndsWithTheRunTimeErrorReportAndTheCommandsMessage) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     const FailingPrinter& c = GetParam();
-    if (c.setting.rfind("|lp ", 0) == 0 && !haveLp()) GTEST_SKIP() << "lp (cups-client) is not installed";
+    if (c.setting.rfind("|lp ", 0) == 0) {
+        ASSERT_TRUE(testing::toolInstalled("lp", "cups-client"));
+    }
     TempFolder fifoFolder{"mrl-print-fifo"};
     std::string setting = c.setting;
     if (setting == "FIFO") {
@@ -134,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailingPrinter>& printer) { return std::string(printer.param.name); });
 
 TEST(PrintingInTmux, ACommandThatCannotBeFoundIsNotReadyAndEscapeGoesOnWithoutPrinting) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     PrintingRun r("|no_such_command_xyz");
     r.chooseEpsonPrinting();
     r.waitFor({"Printer is not ready", "Press ESCAPE at the message to go on without printing."});
@@ -167,7 +164,7 @@ int printEveryChart(PrintingRun& r) {
 }
 
 TEST(PrintingInTmux, ACommandThatAppendsCollectsEveryChartsDump) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     TempFolder out{"mrl-print-out"};
     const fs::path collected = out.root() / "charts.prn", captured = out.root() / "capture.prn";
     PrintingRun piped("|cat >> " + shellQuote(collected.string()));

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "pty_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace mrl {
 namespace {
@@ -123,6 +124,29 @@ TEST(TerminalKinds, OldTerminalsAreAskedForNoKeyboardExtensionOrMouse) {
     EXPECT_TRUE(has(kitty.bytes, "\x1b[>1u"));
     EXPECT_TRUE(has(kitty.bytes, "\x1b[<u"));
     EXPECT_EQ(kitty.exitCode, 0);
+}
+
+// A kitty user on ssh to a host without kitty's terminfo entry: TERMINFO
+// names a folder without it. The terminal is taken as an xterm, asked about
+// the kitty keyboard protocol, and gets it when it answers; one that does
+// not answer the query at all still gets the menu (the question times out).
+TEST(TerminalKinds, KittyWithoutItsTerminfoEntryIsTakenAsAnXterm) {
+    const testing::TempFolder noEntries("terminfo");
+    const std::string terminfo = "TERMINFO=" + noEntries.root().string();
+    const testing::PtyRun kitty =
+        menuAndOut(onTerminal("xterm-kitty", {terminfo}), {{"\x1b[?u", "\x1b[?0u\x1b[?62;22c"}});
+    ASSERT_TRUE(kitty.finished) << kitty.bytes;
+    EXPECT_EQ(kitty.exitCode, 0);
+    EXPECT_TRUE(has(kitty.bytes, "\x1b[>1u")) << "kitty keyboard protocol";
+    EXPECT_TRUE(has(kitty.bytes, "\x1b[?1006h")) << "SGR mouse";
+    EXPECT_TRUE(has(kitty.bytes, "\x1b[?1049h")) << "alternate screen";
+    EXPECT_TRUE(has(kitty.bytes, "\x1b[<u"));
+    EXPECT_TRUE(kitty.settingsKept);
+    const testing::PtyRun silent = menuAndOut(onTerminal("xterm-kitty", {terminfo}));
+    ASSERT_TRUE(silent.finished) << silent.bytes;
+    EXPECT_EQ(silent.exitCode, 0);
+    EXPECT_FALSE(has(silent.bytes, "\x1b[>1u"));
+    EXPECT_TRUE(silent.settingsKept);
 }
 
 TEST(TerminalKinds, ACLocaleGetsNoByteAbove127) {

@@ -13,6 +13,7 @@
 #include "graph/print_graph.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/required_tool.h"
 #include "printview/page_pdf.h"
 #include "printview/print_pdf.h"
 
@@ -99,7 +100,7 @@ TEST(PrintViewProgram, InAPipeItGivesASquarePixelledPicture) {
 }
 
 TEST(PrintViewProgram, ThePdfPageHasTheDotsOfTheDottedPicture) {
-    if (run("command -v pdftoppm > /dev/null") != 0) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ASSERT_TRUE(testing::toolInstalled("pdftoppm", "poppler-utils"));
     TempFolder tmp{"mrl-printview"};
     const auto dir = tmp.root().string();
     tmp.file("chart.prn", chartDump());

@@ -14,6 +14,7 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/required_tool.h"
 #include "tools/helpc/help_source.h"
 
 namespace mrl::tk {
@@ -92,7 +93,7 @@ const char* const kBuiltPages[] = {"mrlgraph.1", "mrl_printview.1", "mrlimport.1
 
 // The pages the build wrote, through groff's checks: no warnings at all.
 TEST(ManPage, BuiltPagesAreValidRoff) {
-    if (std::system("command -v groff >/dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+    ASSERT_TRUE(testing::toolInstalled("groff", "groff"));
     const testing::TempFolder tmp{"mrl-man"};
     for (const char* name : kBuiltPages) {
         SCOPED_TRACE(name);

@@ -9,6 +9,7 @@
 #include "tests/install/lha_writer.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/required_tool.h"
 
 namespace mrl::testing {
 namespace {
@@ -49,7 +50,7 @@ TEST(Lharc, ExtractsAStoredArchiveKeepingTheStoredCase) {
 }
 
 TEST(Lharc, ExtractsWhatTheRealArchiverPacks) {
-    if (std::system("command -v jlha >/dev/null 2>&1") != 0) GTEST_SKIP() << "jlha is not installed";
+    ASSERT_TRUE(testing::toolInstalled("jlha", "jlha-utils"));
     LharcRun r;
     std::string big;
     for (int i = 0; i < 4000; ++i) big += "line " + std::to_string(i % 97) + " of the user guide\n";

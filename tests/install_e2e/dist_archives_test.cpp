@@ -9,7 +9,9 @@
 #include <map>
 
 #include "base/text.h"
+#include "tests/support/distribution_folder.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/required_tool.h"
 
 namespace mrl::testing {
 namespace {
@@ -26,9 +28,9 @@ std::map<std::string, fs::path> filesBelow(const fs::path& root) {
 }
 
 TEST(DistributionArchives, AnIndependentLhaToolExtractsThemAll) {
-    const fs::path dist = fs::path(MRL_BUILD_DIR) / "dist";
-    if (std::system("command -v lhasa >/dev/null 2>&1") != 0) GTEST_SKIP() << "lhasa is not installed";
-    if (!fs::exists(dist / "MRLDOC.LZH")) GTEST_SKIP() << "no distribution folder: build the target dist first";
+    const fs::path& dist = kDistributionFolder;
+    ASSERT_TRUE(testing::toolInstalled("lhasa", "lhasa"));
+    ASSERT_TRUE(testing::distributionFolderBuilt());
 
     const std::map<std::string, std::vector<std::string>> expected = {
         {"MRL.LZH", {"READ.ME", "DEMO/SCORING.!!!", "DEMO/YEAREND.!01"}},

@@ -3,11 +3,14 @@
 // LHARC.EXE onto drives mapped to temporary folders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "tests/support/distribution_folder.h"
+#include "tests/support/required_tool.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
 
@@ -16,19 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDist = fs::path(MRL_BUILD_DIR) / "dist";
+const fs::path& kDist = kDistributionFolder;
 
-bool distReady() {
-    for (const char* name : {"install", "LHARC.EXE", "MRL.LZH", "MRLGRAPH.LZH", "MRLINFO.LZH", "MRL2DIFF.LZH",
-                             "MRLDOC.LZH"})
-        if (!fs::exists(kDist / name)) return false;
-    return true;
-}
-
-#define SKIP_WITHOUT_TMUX_OR_DIST()                                                                    \
-    do {                                                                                              \
-        if (!haveTmux()) GTEST_SKIP() << "tmux is not installed";                                      \
-        if (!distReady()) GTEST_SKIP() << "no distribution folder: build the target dist first";       \
+#define REQUIRE_TMUX_AND_DIST()                     \
+    do {                                            \
+        ASSERT_TRUE(toolInstalled("tmux", "tmux")); \
+        ASSERT_TRUE(distributionFolderBuilt());     \
     } while (0)
 
 // The installer started from the distribution folder with the drives given;
@@ -98,7 +94,7 @@ void expectGraphProgramStarts(const fs::path& target) {
 }
 
 TEST(InstallEndToEnd, EveryScreenCanBeReadAndAnsweredOn24Rows) {
-    SKIP_WITHOUT_TMUX_OR_DIST();
+    REQUIRE_TMUX_AND_DIST();
     InstallRun r;
     fs::path hd = r.tmp.dir("hd");
     r.start("C=/;D=" + hd.string(), 24);
@@ -113,7 +109,7 @@ TEST(InstallEndToEnd, EveryScreenCanBeReadAndAnsweredOn24Rows) {
 }
 
 TEST(InstallEndToEnd, HardDiskInstallationIntoANewDirectory) {
-    SKIP_WITHOUT_TMUX_OR_DIST();
+    REQUIRE_TMUX_AND_DIST();
     InstallRun r;
     fs::path hd = r.tmp.dir("hd");
     r.start("C=/;D=" + hd.string());
@@ -134,7 +130,7 @@ TEST(InstallEndToEnd, HardDiskInstallationIntoANewDirectory) {
 }
 
 TEST(InstallEndToEnd, ExistingDirectoryWithAnOlderInstallation) {
-    SKIP_WITHOUT_TMUX_OR_DIST();
+    REQUIRE_TMUX_AND_DIST();
     InstallRun r;
     fs::path hd = r.tmp.dir("hd");
     r.tmp.readOnlyFile("hd/MRL/MRL.DOC", "the old guide");
@@ -165,7 +161,7 @@ TEST(InstallEndToEnd, ExistingDirectoryWithAnOlderInstallation) {
 }
 
 TEST(InstallEndToEnd, FloppyInstallationOntoDriveA) {
-    SKIP_WITHOUT_TMUX_OR_DIST();
+    REQUIRE_TMUX_AND_DIST();
     InstallRun r;
     fs::path floppy = r.tmp.dir("floppy");
     r.start("C=/;A=" + floppy.string());
@@ -191,7 +187,7 @@ std::map<std::string, std::string> contents(const fs::path& root) {
 }
 
 TEST(InstallEndToEnd, ADamagedArchiveEndsWithTheFailureScreen) {
-    SKIP_WITHOUT_TMUX_OR_DIST();
+    REQUIRE_TMUX_AND_DIST();
     InstallRun r;
     const fs::path dist = r.copyOfDist();
     {
@@ -220,8 +216,11 @@ TEST(InstallEndToEnd, ADamagedArchiveEndsWithTheFailureScreen) {
 struct SmallDrive {
     fs::path where;
     bool mounted = false;
+    std::string error;  // mount's message when it failed
     SmallDrive(fs::path dir, const std::string& options) : where(std::move(dir)) {
-        mounted = std::system(("mount -t tmpfs -o " + options + " tmpfs '" + where.string() + "' 2>/dev/null").c_str()) == 0;
+        int status = 0;
+        error = runCommand("mount -t tmpfs -o " + options + " tmpfs " + shellQuote(where.string()) + " 2>&1", &status);
+        mounted = status == 0;
     }
     ~SmallDrive() {
         if (mounted) std::system(("umount '" + where.string() + "'").c_str());
@@ -231,7 +230,7 @@ struct SmallDrive {
 };
 
 TEST(InstallEndToEnd, ADriveThatCannotHoldTheFilesEndsWithTheFailureScreen) {
-    SKIP_WITHOUT_TMUX_OR_DIST();
+    REQUIRE_TMUX_AND_DIST();
     InstallRun r;
     // Room enough for the space test, but files too few: the teacher's two
     // grading files, an older program, the folder and its root, the first
@@ -240,7 +239,9 @@ TEST(InstallEndToEnd, ADriveThatCannotHoldTheFilesEndsWithTheFailureScreen) {
     for (const auto& e : fs::directory_iterator(fs::path(MRL_BUILD_DIR) / "demo")) demoFiles += e.is_regular_file() ? 1 : 0;
     const std::size_t inodes = 2 + 3 + (2 + demoFiles) + 2;
     SmallDrive drive(r.tmp.dir("small"), "size=4m,nr_inodes=" + std::to_string(inodes));
-    if (!drive.mounted) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    // Only root may mount; as root the test must run (scripts/install-deps.sh installs mount).
+    if (!drive.mounted && ::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_TRUE(drive.mounted) << "root could not mount a tmpfs: " << drive.error;
     r.tmp.file("small/MRL/Scoring.!!!", "the teacher's scoring index");
     r.tmp.file("small/MRL/CLASS1", "a class grading file");
     r.tmp.file("small/MRL/mrlgraph", "an older program");

@@ -17,6 +17,7 @@
 #include "tests/randomkeys/random_key_display.h"
 #include "tests/randomkeys/run_ending.h"
 #include "tests/randomkeys/tree_snapshot.h"
+#include "tests/support/distribution_folder.h"
 #include "tests/support/temp_folder.h"
 
 namespace mrl::testing {
@@ -25,14 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSessionEvents = 3000;
-const fs::path kDist = fs::path(MRL_BUILD_DIR) / "dist";
-
-bool distReady() {
-    for (const char* name : {"install", "LHARC.EXE", "MRL.LZH", "MRLGRAPH.LZH", "MRLINFO.LZH", "MRL2DIFF.LZH",
-                             "MRLDOC.LZH"})
-        if (!fs::exists(kDist / name)) return false;
-    return true;
-}
+const fs::path& kDist = kDistributionFolder;
 
 // Whether path lies in folder (or is it).
 bool inside(const fs::path& path, const fs::path& folder) {
@@ -51,7 +45,7 @@ bool finalScreenShows(ShellContext& ctx, std::string_view text) {
 class InstallRandomKeys : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(InstallRandomKeys, EveryRunEndsThroughItsExitAndWritesOnlyInItsTargetAndStartUpFolder) {
-    if (!distReady()) GTEST_SKIP() << "no distribution folder: build the target dist first";
+    ASSERT_TRUE(distributionFolderBuilt());
     TempFolder tmp{"mrl-random-install"};
     const fs::path dist = tmp.dir("c/DIST"), work = tmp.dir("c/WORK");
     tmp.dir("hd");

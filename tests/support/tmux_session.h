@@ -49,12 +49,6 @@ inline std::string runCommand(const std::string& command, int* status = nullptr)
     return out;
 }
 
-inline bool haveTmux() {
-    int status = 0;
-    runCommand("command -v tmux >/dev/null 2>&1", &status);
-    return status == 0;
-}
-
 // Screen rows as one text, one row a line (for failure messages).
 inline std::string joinScreen(const std::vector<std::string>& rows) {
     std::string out;

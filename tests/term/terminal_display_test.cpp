@@ -436,7 +436,7 @@ TEST(TerminalDisplay, OptionsFromTheSurroundings) {
         } else {
             unsetenv("MRL_MOUSE");
         }
-        const TerminalOptions o = terminalOptionsFromEnvironment(rig.slave());
+        const TerminalOptions o = terminalOptionsFromEnvironment();
         EXPECT_EQ(o.monochrome, r.mono);
         EXPECT_EQ(o.mouse, r.hasMouse);
     }

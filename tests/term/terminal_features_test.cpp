@@ -30,6 +30,9 @@ TEST(TerminalFeatures, TerminfoDecidesWhatIsAskedFor) {
         {"dumb", false, false, false, false},
         {"", false, false, false, false},
         {"no-such-terminal-anywhere", true, false, false, true},
+        // An xterm-family name without an entry (kitty's on a host without
+        // kitty-terminfo): xterm's features, so the keyboard query is sent.
+        {"xterm-no-such-entry-anywhere", true, true, true, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.term);
@@ -40,6 +43,12 @@ TEST(TerminalFeatures, TerminfoDecidesWhatIsAskedFor) {
         EXPECT_EQ(f.alternateScreen, r.alternate);
     }
     EXPECT_FALSE(terminalFeaturesOf(nullptr).cursorAddressing);
+    // Colours and background erase come from the entry that stands in, too.
+    EXPECT_EQ(terminalFeaturesOf("xterm-no-such-entry-anywhere").colors, 256);
+    EXPECT_TRUE(terminalFeaturesOf("xterm-no-such-entry-anywhere").backgroundErase);
+    EXPECT_EQ(terminalFeaturesOf("no-such-terminal-anywhere").colors, -1);
+    EXPECT_EQ(terminalFeaturesOf("vt100").colors, 0);
+    EXPECT_EQ(terminalFeaturesOf("xterm-kitty").colors, 256);
     // The VT100's line-drawing set, as terminfo gives it.
     const TerminalFeatures vt100 = terminalFeaturesOf("vt100");
     EXPECT_NE(vt100.lineDrawingPairs.find("qq"), std::string::npos);

@@ -11,6 +11,7 @@
 #include "platform/termgfx/graphics_output.h"
 #include "platform/termgfx/png_snapshot.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/required_tool.h"
 #include "tests/termgfx/test_frames.h"
 #include "tools/showchart/sample_chart.h"
 
@@ -141,7 +142,7 @@ TEST(Sixel, TheChartCostsFewBytes) {
 // img2sixel (libsixel) at its smallest setting, on the chart's PNG, in the
 // same run: our encoder gives fewer bytes for the same pixels.
 TEST(Sixel, FewerBytesThanLibsixelsSmallestForm) {
-    if (std::system("command -v img2sixel >/dev/null 2>&1") != 0) GTEST_SKIP() << "img2sixel is not installed";
+    ASSERT_TRUE(testing::toolInstalled("img2sixel", "libsixel-bin"));
     testing::TempFolder dir{"mrl-sixel"};
     const Framebuffer chart = drawSampleChart("VGA");
     const std::vector<std::uint8_t> png = encodePng(chart);
