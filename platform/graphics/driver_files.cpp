@@ -1,8 +1,9 @@
 #include "platform/graphics/driver_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
+
+#include "base/small_file.h"
 
 namespace mrl {
 
@@ -15,13 +16,11 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string content(kMaxDriverFileSize + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    return content;
+// Up to one byte past the limit, so that driverServes() sees an overlong file.
+std::optional<std::string> readDriverFile(const std::filesystem::path& path) {
+    SmallFile file = readSmallFile(path.c_str(), kMaxDriverFileSize);
+    if (file.result != SmallFileResult::Read) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 std::string_view nextLine(std::string_view& rest) {
@@ -37,10 +36,10 @@ std::string_view nextLine(std::string_view& rest) {
 DriverFileReader driverFilesIn(const std::filesystem::path& directory) {
     return [directory](const std::string& name) -> std::optional<std::string> {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(directory / name, ec)) return readSmallFile(directory / name);
+        if (std::filesystem::is_regular_file(directory / name, ec)) return readDriverFile(directory / name);
         for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
             if (sameNameIgnoringCase(it->path().filename().string(), name) && it->is_regular_file(ec))
-                return readSmallFile(it->path());
+                return readDriverFile(it->path());
         }
         return std::nullopt;
     };

@@ -1,10 +1,9 @@
 #include "platform/toolkit/help_file.h"
 
-#include <fstream>
 #include <map>
 #include <new>
-#include <system_error>
 
+#include "base/small_file.h"
 #include "platform/toolkit/status.h"
 
 namespace mrl::tk {
@@ -12,7 +11,7 @@ namespace {
 
 constexpr char kRefOpen = 0x01, kRefText = 0x02, kRefClose = 0x03;
 // A help file larger than this is refused as more than the window can hold.
-constexpr std::uintmax_t kMaxHelpFileSize = 4u << 20;
+constexpr std::size_t kMaxHelpFileSize = 4u << 20;
 
 class Reader {
 public:
@@ -110,20 +109,12 @@ std::uint16_t decodeHelpFile(std::string_view bytes, HelpDocument& out) {
 }
 
 std::uint16_t readHelpFile(const std::filesystem::path& file, HelpDocument& out) {
-    std::error_code ec;
-    const auto kind = std::filesystem::status(file, ec).type();
-    if (kind == std::filesystem::file_type::not_found) return status::FileNotFound;
-    if (ec || kind == std::filesystem::file_type::directory) return status::AccessDenied;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) return status::AccessDenied;
-    if (size > kMaxHelpFileSize) return status::OutOfMemory;
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return status::AccessDenied;
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return status::AccessDenied;
-        return decodeHelpFile(bytes, out);
+        const SmallFile read = readSmallFile(file.c_str(), kMaxHelpFileSize);
+        if (read.result == SmallFileResult::NotFound) return status::FileNotFound;
+        if (read.result != SmallFileResult::Read) return status::AccessDenied;
+        if (read.bytes.size() > kMaxHelpFileSize) return status::OutOfMemory;
+        return decodeHelpFile(read.bytes, out);
     } catch (const std::bad_alloc&) {
         return status::OutOfMemory;
     }
