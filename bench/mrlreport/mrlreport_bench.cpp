@@ -102,9 +102,18 @@ void WholeProcess(benchmark::State& state) {
     const std::string format = kFormats[state.range(1)];
     std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", report};
     if (report == "period") args.push_back("1");
-    args.insert(args.end(), {"--data", data().dir.string(), "--out", data().out.string(), "--format", format});
-    for (auto _ : state)
+    args.insert(args.end(), {"--data", data().dir.string(), "--out", "", "--format", format});
+    std::string& out = args[args.size() - 3];
+    // Every run writes into a folder of its own that does not exist yet, as
+    // a teacher's first run does; the folders are removed outside the timing.
+    int run = 0;
+    for (auto _ : state) {
+        out = (data().out / std::to_string(++run)).string();
         if (runProcess(args) != 0) state.SkipWithError("mrlreport failed");
+        state.PauseTiming();
+        fs::remove_all(out);
+        state.ResumeTiming();
+    }
     state.SetLabel(report + " to " + format);
 }
 BENCHMARK(WholeProcess)
