@@ -13,6 +13,8 @@ packages=(
   # bash-completion for the completion test, mount for a small drive (tic, of
   # ncurses-bin, compiles the tests' terminal entries).
   jlha-utils lhasa tmux poppler-utils cups-client groff-base mandoc bash-completion mount
+  # The peers of bench/whole_process.sh's table.
+  dialog chafa python3
 )
 missing=()
 for p in "${packages[@]}"; do

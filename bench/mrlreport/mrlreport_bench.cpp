@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/numbered.h"
 #include "tests/support/temp_folder.h"
+#include "bench/mrlreport/largest_data.h"
 #include "formats/data_files.h"
 
 extern char** environ;
@@ -25,52 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mrl;
 
-constexpr int kClasses = 15, kStudents = 45, kPeriods = 12, kYearRecords = 4000;
+constexpr int kClasses = bench::kLargestClasses, kPeriods = 12;
 
 std::string className(int c) { return testing::numbered("CLASS", c + 1); }
-
-void writeLargestData(const fs::path& dir) {
-    datafiles::ScoringIndex index;
-    for (int c = 0; c < kClasses; ++c)
-        index.slots.push_back({className(c), {{"TESTS", 50, '2'}, {"QUIZZES", 30, '3'}, {"HOMEWORK", 20, 'Y'}}});
-    datafiles::writeScoringIndex(dir / "Scoring.!!!", index);
-    const char* categories[] = {"TESTS", "QUIZZES", "HOMEWORK"};
-    for (int c = 0; c < kClasses; ++c) {
-        datafiles::ClassFile cls;
-        cls.recordCount = 60;
-        cls.subject = testing::numbered("Subject ", c + 1);
-        cls.period = std::to_string(c % 9 + 1);
-        for (int a = 0; a < datafiles::kAssignments; ++a)
-            cls.assignments.push_back({testing::numbered("A", a), categories[a % 3], a % 13 == 0 ? "++extra" : "", 100});
-        for (int s = 0; s < kStudents; ++s) {
-            datafiles::Student student{testing::numbered("Student ", s + 1)};
-            for (int a = 0; a < datafiles::kAssignments; ++a)
-                student.scores.push_back(static_cast<std::int16_t>(40 + (s * 17 + a * 7 + c) % 61));
-            cls.students.push_back(student);
-        }
-        datafiles::writeClassFile(dir / className(c), cls);
-    }
-    // 4000 records over 12 files (334 in periods 1 to 4, 333 after), every
-    // class in every file.
-    for (int p = 1; p <= kPeriods; ++p) {
-        const int inFile = kYearRecords / kPeriods + (p <= kYearRecords % kPeriods ? 1 : 0);
-        std::vector<datafiles::SummaryClass> classes;
-        for (int c = 0; c < kClasses; ++c) {
-            datafiles::SummaryClass sc{testing::numbered("SUBJECT ", c + 1), std::to_string(c % 9 + 1), {}};
-            const int students = inFile / kClasses + (c < inFile % kClasses ? 1 : 0);
-            for (int s = 0; s < students; ++s)
-                sc.students.push_back({testing::numbered("Student ", s + 1), static_cast<std::int16_t>(50 + (s * 13 + p * 5 + c) % 51)});
-            classes.push_back(sc);
-        }
-        datafiles::writePeriodSummary(dir / datafiles::periodSummaryName(p), classes);
-    }
-}
 
 struct Data {
     testing::TempFolder tmp{"mrl-bench-report"};
     fs::path dir = tmp.dir("data");
     fs::path out = tmp.root() / "out";
-    Data() { writeLargestData(dir); }
+    Data() { bench::writeLargestData(dir); }
 };
 
 Data& data() {
