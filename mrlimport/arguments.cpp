@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/text.h"
+#include "mrlimport/export_kind.h"
 
 namespace mrl::import {
 namespace {
@@ -31,6 +32,8 @@ const std::vector<OptionRule>& optionRules() {
         {"extra-credit", true, {"class"}},
         {"max", true, {"class"}},
         {"round", true, {"class"}},
+        {"names", true, {"class"}},
+        {"layout", true, {"class"}},
         {"shorten-names", false, {"class"}},
         {"transliterate", false, {"class"}},
     };
@@ -154,7 +157,26 @@ ClassImport classImport(const Parsed& parsed) {
         o.categoryRules.push_back({rule.substr(0, eq), rule.substr(eq + 1)});
     }
     o.extraCredit = parsed.all("extra-credit");
-    if (auto max = parsed.last("max")) o.defaultMaximum = static_cast<std::int16_t>(wholeNumber("--max", *max, 0, 32767));
+    for (const std::string& max : parsed.all("max")) {
+        std::size_t eq = max.rfind('=');
+        if (eq == std::string::npos) {
+            o.defaultMaximum = static_cast<std::int16_t>(wholeNumber("--max", max, 0, 32767));
+            continue;
+        }
+        if (eq == 0) throw UsageError{"--max takes N or COLUMN=N, not \"" + max + "\""};
+        o.maximumRules.push_back({max.substr(0, eq), static_cast<std::int16_t>(wholeNumber(
+                                                         "--max " + max.substr(0, eq), max.substr(eq + 1), 0, 32767))});
+    }
+    if (auto names = parsed.last("names")) {
+        if (*names == "last-first") o.nameOrder = NameOrder::LastFirst;
+        else if (*names == "first-last") o.nameOrder = NameOrder::FirstLast;
+        else throw UsageError{"--names is last-first or first-last, not \"" + *names + "\""};
+    }
+    if (auto word = parsed.last("layout")) {
+        request.layout = kindOfWord(*word);
+        if (!request.layout)
+            throw UsageError{"--layout is canvas, moodle, blackboard, brightspace or plain, not \"" + *word + "\""};
+    }
     if (auto round = parsed.last("round")) {
         if (*round == "half-up")
             o.fit.rounding = Rounding::HalfUp;

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "base/text.h"
+#include "mrlimport/code_page_437.h"
+#include "mrlimport/decimal.h"
 
 namespace mrl::import {
 namespace {
@@ -18,8 +21,11 @@ bool matches(const std::string& pattern, const std::string& name) {
     return fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
 }
 
+// The suite's own export gives each code as stored (a trailing blank, which
+// makes it match no category, included); others are upper-cased.
 std::string categoryCode(const Cell& cell, const ClassOptions& options, Changes& changes) {
-    return upperCase(fitText(cell, kCategoryLength, "category", options.fit, changes));
+    std::string code = fitText(cell, kCategoryLength, "category", options.fit, changes);
+    return options.fit.exact ? code : upperCase(code);
 }
 
 bool namesCategory(const std::vector<datafiles::Category>& categories, const std::string& code) {
@@ -28,8 +34,9 @@ bool namesCategory(const std::vector<datafiles::Category>& categories, const std
 }
 
 // The categories a file names in its category row, in order of first
-// appearance, with the weights shared out evenly (the first ones take what
-// does not divide).
+// appearance, with the weights the file gives (Brightspace's
+// CategoryWeight) or, when it gives none, shared out evenly (the first ones
+// take what does not divide).
 std::vector<datafiles::Category> categoriesOfFile(const std::vector<std::string>& codes, const Gradebook& book) {
     std::vector<datafiles::Category> categories;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -41,6 +48,19 @@ std::vector<datafiles::Category> categoriesOfFile(const std::vector<std::string>
         categories.push_back({code, 0, '0'});
     }
     if (categories.empty()) categories.push_back({std::string(kDefaultCategory), 0, '0'});
+    std::map<std::string, std::int16_t> stated;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const auto& weight = book.assignments[i].categoryWeight;
+        if (!weight || codes[i].empty()) continue;
+        std::optional<Decimal> w = parseDecimal(weight->text);
+        if (!w || !isWhole(*w) || w->units < 0 || w->units > 100)
+            throw ImportError(weight->at, inQuotes(weight->text) + " is not a category weight (a whole percentage)");
+        stated[codes[i]] = static_cast<std::int16_t>(w->units);
+    }
+    if (!stated.empty() && stated.size() == categories.size()) {
+        for (auto& c : categories) c.weight = stated[c.name];
+        return categories;
+    }
     const auto n = static_cast<int>(categories.size());
     for (int k = 0; k < n; ++k)
         categories[static_cast<std::size_t>(k)].weight = static_cast<std::int16_t>(100 / n + (k < 100 % n ? 1 : 0));
@@ -80,6 +100,261 @@ int recordCount(const Gradebook& book, std::size_t students) {
     return *records;
 }
 
+bool isBonus(const datafiles::Assignment& a) { return a.categoryCode.starts_with("+"); }
+bool isExtraCredit(const datafiles::Assignment& a) { return a.description.starts_with("++"); }
+
+std::string namesList(const std::vector<std::string>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + inQuotes(names[i]);
+    return list;
+}
+
+// Each assignment's maximum: a --max PATTERN=N that names it, else the
+// file's, else --max N. A maximum is never assumed, but for the plain
+// layout's documented 100 (said on standard error), and for bonus and
+// extra-credit assignments, whose maximum counts in no average.
+std::vector<Decimal> resolveMaxima(const Gradebook& book, const datafiles::ClassFile& file, const ClassOptions& o,
+                                   Problems& problems, Changes& changes) {
+    std::vector<Decimal> maxima(book.assignments.size());
+    std::vector<std::string> defaulted, percentages;
+    for (std::size_t i = 0; i < book.assignments.size(); ++i) {
+        const ImportedAssignment& in = book.assignments[i];
+        const std::string name = in.name.text;
+        std::optional<Decimal> stated;
+        if (in.maximum && !trim(in.maximum->text).empty() && trim(in.maximum->text) != "-") {
+            stated = parseDecimal(in.maximum->text);
+            if (!stated) {
+                problems.add(in.maximum->at, inQuotes(trim(in.maximum->text)) + " is not a maximum");
+                continue;
+            }
+        }
+        auto rule = std::find_if(o.maximumRules.begin(), o.maximumRules.end(),
+                                 [&](const MaximumRule& r) { return matches(r.pattern, name); });
+        if (rule != o.maximumRules.end()) {
+            maxima[i] = wholeDecimal(rule->maximum);
+            if (stated && *stated != maxima[i])
+                changes.push_back({in.name.at, "the maximum of " + inQuotes(name) + " is " +
+                                                   std::to_string(rule->maximum) + " (--max); the file says " +
+                                                   decimalText(*stated)});
+            continue;
+        }
+        if (stated) {
+            maxima[i] = *stated;
+            continue;
+        }
+        const datafiles::Assignment& a = file.assignments[i];
+        if (in.form == ScoreForm::Percent && !in.percentOfMaximum) {
+            if (o.defaultMaximum == 100) {
+                maxima[i] = wholeDecimal(100);
+                percentages.push_back(name);
+            } else {
+                problems.add(in.name.at, "no maximum for " + inQuotes(name) + ": " + in.noMaximumWhy +
+                                             "; --max 100 reads its percentages as scores out of 100");
+            }
+            continue;
+        }
+        if (o.defaultMaximum) {
+            maxima[i] = wholeDecimal(*o.defaultMaximum);
+        } else if (isBonus(a) || isExtraCredit(a)) {
+            maxima[i] = wholeDecimal(0);
+        } else if (book.kind == ExportKind::Plain) {
+            maxima[i] = wholeDecimal(100);
+            defaulted.push_back(name);
+        } else {
+            problems.add(in.name.at, "no maximum for " + inQuotes(name) +
+                                         (in.noMaximumWhy.empty() ? std::string{} : " (" + in.noMaximumWhy + ")") +
+                                         "; --max '" + name + "=N' gives it, --max N gives every such assignment");
+        }
+    }
+    if (!defaulted.empty())
+        changes.push_back({{},
+                           "the maximum of " + namesList(defaulted) +
+                               " is taken as 100, the plain layout's default (a \"Points possible\" row or "
+                               "--max gives another)"});
+    if (!percentages.empty())
+        changes.push_back({{},
+                           namesList(percentages) +
+                               " read as scores out of 100 (--max 100): in an average every such item then "
+                               "weighs the same, whatever its points"});
+    return maxima;
+}
+
+// Every score of the file as written: nullopt for no score.
+using ScoreTable = std::vector<std::vector<std::optional<Decimal>>>;
+
+ScoreTable readScores(const Gradebook& book, const std::vector<Decimal>& maxima, Problems& problems) {
+    ScoreTable table;
+    for (const ImportedStudent& s : book.students) {
+        auto& row = table.emplace_back();
+        for (std::size_t i = 0; i < s.scores.size(); ++i) {
+            const Cell& cell = s.scores[i];
+            const std::string text = trim(cell.text);
+            if (text.empty() || text == "-") {
+                row.emplace_back();
+                continue;
+            }
+            std::optional<Decimal> d = parseDecimal(text);
+            if (!d) {
+                problems.add(cell.at, inQuotes(text) + " is not a score");
+                row.emplace_back();
+                continue;
+            }
+            if (book.assignments[i].percentOfMaximum) d = percentOf(*d, maxima[i]);
+            row.push_back(d);
+        }
+    }
+    return table;
+}
+
+// The scores and maxima as the class file holds them: whole numbers. In the
+// points method an average is the score total over the maximum total, so
+// multiplying every ordinary and extra-credit score and every maximum by one
+// factor leaves it as it was; bonus points are added as they stand, so they
+// are never scaled. The weighted method averages the scores themselves:
+// there a fraction can only be rounded.
+void storeScaled(const Gradebook& book, datafiles::ClassFile& file, const std::vector<Decimal>& maxima,
+                 const ScoreTable& scores, Rounding rounding, Problems& problems, Changes& changes) {
+    std::vector<Decimal> scaled;
+    std::optional<CellPosition> firstFraction;
+    std::string firstFractionText;
+    for (std::size_t i = 0; i < maxima.size(); ++i) {
+        if (isBonus(file.assignments[i])) continue;
+        scaled.push_back(maxima[i]);
+        if (!isWhole(maxima[i]) && !firstFraction) {
+            firstFraction = book.assignments[i].maximum ? book.assignments[i].maximum->at : book.assignments[i].name.at;
+            firstFractionText = decimalText(maxima[i]);
+        }
+        for (std::size_t s = 0; s < scores.size(); ++s) {
+            if (!scores[s][i]) continue;
+            scaled.push_back(*scores[s][i]);
+            if (!isWhole(*scores[s][i]) && !firstFraction) {
+                firstFraction = book.students[s].scores[i].at;
+                firstFractionText = decimalText(*scores[s][i]);
+            }
+        }
+    }
+    int factor = 1;
+    if (file.gradingMethod == "P" && firstFraction) {
+        // -1 is no score, so no scaled score may become it.
+        std::optional<int> f = commonFactor(scaled, -32768, 32767);
+        if (f) {
+            for (std::size_t i = 0; i < maxima.size() && f; ++i)
+                for (std::size_t s = 0; s < scores.size() && f; ++s)
+                    if (!isBonus(file.assignments[i]) && scores[s][i] && scaledExactly(*scores[s][i], *f) == -1)
+                        f.reset();
+        }
+        if (f) {
+            factor = *f;
+            changes.push_back({*firstFraction, "fractional points (" + inQuotes(firstFractionText) +
+                                                   " and others) kept exact: every score and maximum of the class "
+                                                   "is stored times " +
+                                                   std::to_string(factor) +
+                                                   ", which leaves every average as it is (bonus points stay as "
+                                                   "they are)"});
+        }
+    }
+    auto store = [&](const Decimal& d, int by, CellPosition at, std::string_view what) -> std::int16_t {
+        std::int64_t value = 0;
+        if (auto exact = scaledExactly(d, by)) {
+            value = *exact;
+        } else if (rounding == Rounding::Refuse) {
+            problems.add(
+                at, inQuotes(decimalText(d)) + " is not a whole number" +
+                        (file.gradingMethod == "P" ? " and no factor up to 100 makes the class's points whole" : "") +
+                        " (--round half-up or --round down rounds it)");
+            return 0;
+        } else {
+            value = scaledRounded(d, by, rounding == Rounding::HalfUp);
+            changes.push_back({at, inQuotes(decimalText(d)) + " rounded to " + std::to_string(value)});
+        }
+        if (value < -32768 || value > 32767) {
+            problems.add(at, inQuotes(decimalText(d)) + (by > 1 ? " times " + std::to_string(by) : std::string{}) +
+                                 " lies outside the range of a " + std::string(what) + " (-32768 to 32767)");
+            return 0;
+        }
+        return static_cast<std::int16_t>(value);
+    };
+    for (std::size_t i = 0; i < maxima.size(); ++i) {
+        const ImportedAssignment& in = book.assignments[i];
+        file.assignments[i].maxPoints = store(maxima[i], isBonus(file.assignments[i]) ? 1 : factor,
+                                              in.maximum ? in.maximum->at : in.name.at, "maximum");
+    }
+    for (std::size_t s = 0; s < scores.size(); ++s) {
+        datafiles::Student& out = file.students.emplace_back();
+        for (std::size_t i = 0; i < scores[s].size(); ++i) {
+            if (!scores[s][i]) {
+                out.scores.push_back(-1);
+                continue;
+            }
+            const CellPosition at = book.students[s].scores[i].at;
+            std::int16_t v = store(*scores[s][i], isBonus(file.assignments[i]) ? 1 : factor, at, "score");
+            if (v == -1)
+                problems.add(at, "a score of -1 reads as no score in a class file; leave the cell empty instead");
+            out.scores.push_back(v);
+        }
+    }
+}
+
+std::string joined(const std::string& given, const std::string& family, NameOrder order) {
+    if (given.empty()) return family;
+    if (family.empty()) return given;
+    return order == NameOrder::LastFirst ? family + ", " + given : given + " " + family;
+}
+
+// The students' names: given in parts, in the chosen order; shortened (when
+// allowed) with a mark made from the name, so that two long names stay
+// apart; a name already stored for the class under another form kept.
+void nameStudents(const Gradebook& book, const ClassOptions& o, datafiles::ClassFile& file, Problems& problems,
+                  Changes& changes) {
+    std::map<std::string, int> rowOfName;
+    std::set<std::string> stored(o.storedNames.begin(), o.storedNames.end());
+    for (std::size_t s = 0; s < book.students.size(); ++s) {
+        const ImportedStudent& in = book.students[s];
+        Cell cell = in.name;
+        if (in.given || in.family) cell.text = joined(in.given.value_or(""), in.family.value_or(""), o.nameOrder);
+        std::string name;
+        if (!problems.collect(
+                [&] { name = fitText(cell, kStudentNameLength, "student name", o.fit, changes, Shortening::Marked); }))
+            continue;
+        if (name.empty()) {
+            problems.add(in.name.at, "a row with scores but no student name");
+            continue;
+        }
+        if (!stored.empty() && !stored.count(name) && (in.given || in.family)) {
+            // The other order, or the name as the export writes it whole.
+            Changes unused;
+            FitOptions quiet = o.fit;
+            quiet.shortenNames = true;
+            for (const std::string& other :
+                 {joined(in.given.value_or(""), in.family.value_or(""),
+                         o.nameOrder == NameOrder::LastFirst ? NameOrder::FirstLast : NameOrder::LastFirst),
+                  in.name.text}) {
+                std::string form;
+                try {
+                    form = fitText(Cell{other, in.name.at}, kStudentNameLength, "student name", quiet, unused,
+                                   Shortening::Marked);
+                } catch (const ImportError&) {
+                    continue;
+                }
+                if (stored.count(form)) {
+                    changes.push_back({in.name.at, "the student " + inQuotes(cp437ToUtf8(name)) +
+                                                       " keeps the name the class file has, " +
+                                                       inQuotes(cp437ToUtf8(form))});
+                    name = form;
+                    break;
+                }
+            }
+        }
+        auto [seen, fresh] = rowOfName.emplace(name, in.name.at.row);
+        if (!fresh) {
+            problems.add(in.name.at, "the student " + inQuotes(cp437ToUtf8(name)) + " is named in row " +
+                                         std::to_string(seen->second) +
+                                         " too; the period summaries tell students apart by name");
+            continue;
+        }
+        file.students[s].name = name;
+    }
+}
 }  // namespace
 
 std::vector<datafiles::Category> parseCategories(std::string_view text) {
@@ -125,6 +400,9 @@ std::vector<datafiles::Category> parseCategories(std::string_view text) {
 MappedClass mapClass(const Gradebook& book, const ClassOptions& options, Changes& changes) {
     MappedClass mapped;
     datafiles::ClassFile& file = mapped.file;
+    ClassOptions o = options;
+    o.fit.exact = book.exact;
+    Problems problems;
 
     if (book.assignments.size() > kMaxAssignments)
         throw ImportError(book.assignments[kMaxAssignments].name.at,
@@ -133,37 +411,42 @@ MappedClass mapClass(const Gradebook& book, const ClassOptions& options, Changes
         throw ImportError(book.students[kMaxStudents].name.at,
                           "a 46th student; a class file holds at most " + std::to_string(kMaxStudents));
 
-    file.subject = facet(options.subject, book.facts.subject, options.fileName, kSubjectLength, "subject", options,
-                         changes);
-    file.period = facet(options.period, book.facts.period, "", kPeriodLength, "period", options, changes);
-    file.gradingMethod = facet(options.method, book.facts.method, "P", 1, "grading method", options, changes);
-    readFormat(book, file);
-    file.recordCount = recordCount(book, book.students.size());
+    problems.collect([&] {
+        file.subject = facet(o.subject, book.facts.subject, o.fileName, kSubjectLength, "subject", o, changes);
+    });
+    problems.collect(
+        [&] { file.period = facet(o.period, book.facts.period, "", kPeriodLength, "period", o, changes); });
+    problems.collect(
+        [&] { file.gradingMethod = facet(o.method, book.facts.method, "P", 1, "grading method", o, changes); });
+    problems.collect([&] { readFormat(book, file); });
+    problems.collect([&] { file.recordCount = recordCount(book, book.students.size()); });
 
     // Category codes as the file gives them, then the slot's categories.
     std::vector<std::string> fileCodes(book.assignments.size());
     for (std::size_t i = 0; i < book.assignments.size(); ++i)
-        if (book.assignments[i].category) fileCodes[i] = categoryCode(*book.assignments[i].category, options, changes);
+        if (book.assignments[i].category)
+            problems.collect([&] { fileCodes[i] = categoryCode(*book.assignments[i].category, o, changes); });
     const bool fileHasCategories =
         std::any_of(book.assignments.begin(), book.assignments.end(), [](const auto& a) { return a.category; });
-    mapped.categories = options.categories ? *options.categories : categoriesOfFile(fileCodes, book);
+    problems.collect([&] { mapped.categories = o.categories ? *o.categories : categoriesOfFile(fileCodes, book); });
 
-    for (const CategoryRule& rule : options.categoryRules)
+    for (const CategoryRule& rule : o.categoryRules)
         if (rule.code.empty() || (rule.code[0] != '+' && !namesCategory(mapped.categories, upperCase(rule.code))))
-            throw ImportError("--category " + rule.pattern + "=" + rule.code + ": " + inQuotes(rule.code) +
-                              " is none of the class's categories");
+            problems.add({}, "--category " + rule.pattern + "=" + rule.code + ": " + inQuotes(rule.code) +
+                                 " is none of the class's categories");
 
     for (std::size_t i = 0; i < book.assignments.size(); ++i) {
         const ImportedAssignment& in = book.assignments[i];
-        datafiles::Assignment out;
-        out.name = fitText(in.name, kAssignmentNameLength, "assignment name", options.fit, changes);
-        out.maxPoints = in.maximum ? readMaximum(*in.maximum, options.defaultMaximum, options.fit, changes)
-                                   : options.defaultMaximum;
-        if (in.description) out.description = fitText(*in.description, kDescriptionLength, "description", options.fit, changes);
+        datafiles::Assignment& out = file.assignments.emplace_back();
+        problems.collect(
+            [&] { out.name = fitText(in.name, kAssignmentNameLength, "assignment name", o.fit, changes); });
+        if (in.description)
+            problems.collect(
+                [&] { out.description = fitText(*in.description, kDescriptionLength, "description", o.fit, changes); });
 
-        auto rule = std::find_if(options.categoryRules.begin(), options.categoryRules.end(),
+        auto rule = std::find_if(o.categoryRules.begin(), o.categoryRules.end(),
                                  [&](const CategoryRule& r) { return matches(r.pattern, in.name.text); });
-        if (rule != options.categoryRules.end()) {
+        if (rule != o.categoryRules.end()) {
             out.categoryCode = upperCase(rule->code);
         } else if (fileHasCategories) {
             out.categoryCode = fileCodes[i];
@@ -175,14 +458,17 @@ MappedClass mapClass(const Gradebook& book, const ClassOptions& options, Changes
         } else if (mapped.categories.size() == 1) {
             out.categoryCode = upperCase(mapped.categories[0].name);
         } else {
-            throw ImportError(in.name.at, "the assignment " + inQuotes(in.name.text) +
-                                              " belongs to no category (--category PATTERN=NAME names one)");
+            problems.add(in.name.at, "the assignment " + inQuotes(in.name.text) +
+                                         " belongs to no category (--category PATTERN=NAME names one)");
         }
-        for (const std::string& pattern : options.extraCredit)
+        for (const std::string& pattern : o.extraCredit)
             if (matches(pattern, in.name.text) && !out.description.starts_with("++"))
                 out.description = "++" + out.description.substr(0, kDescriptionLength - 2);
-        file.assignments.push_back(out);
     }
+
+    const std::vector<Decimal> maxima = resolveMaxima(book, file, o, problems, changes);
+    const ScoreTable scores = readScores(book, maxima, problems);
+    storeScaled(book, file, maxima, scores, o.fit.rounding, problems, changes);
 
     // The weighted method averages the scores themselves, as percentages.
     if (file.gradingMethod == "G") {
@@ -197,19 +483,8 @@ MappedClass mapClass(const Gradebook& book, const ClassOptions& options, Changes
         }
     }
 
-    std::map<std::string, int> rowOfName;
-    for (const ImportedStudent& in : book.students) {
-        datafiles::Student out;
-        out.name = fitText(in.name, kStudentNameLength, "student name", options.fit, changes);
-        if (out.name.empty()) throw ImportError(in.name.at, "a row with scores but no student name");
-        auto [seen, fresh] = rowOfName.emplace(out.name, in.name.at.row);
-        if (!fresh)
-            throw ImportError(in.name.at, "the student " + inQuotes(cp437ToUtf8(out.name)) + " is named in row " +
-                                              std::to_string(seen->second) +
-                                              " too; the period summaries tell students apart by name");
-        for (const Cell& score : in.scores) out.scores.push_back(readScore(score, options.fit, changes));
-        file.students.push_back(std::move(out));
-    }
+    nameStudents(book, o, file, problems, changes);
+    problems.throwIfAny();
     return mapped;
 }
 

@@ -18,6 +18,15 @@ struct CategoryRule {
     std::string code;
 };
 
+// How a name given in parts is written: "Lee, Ann" or "Ann Lee".
+enum class NameOrder { LastFirst, FirstLast };
+
+// "--max PATTERN=N": the maximum of the assignments whose name matches.
+struct MaximumRule {
+    std::string pattern;
+    std::int16_t maximum = 0;
+};
+
 struct ClassOptions {
     std::string fileName;                  // the class grading file: the default subject
     std::optional<std::string> subject;    // UTF-8, as typed
@@ -28,7 +37,13 @@ struct ClassOptions {
     std::optional<std::vector<datafiles::Category>> categories;
     std::vector<CategoryRule> categoryRules;
     std::vector<std::string> extraCredit;  // patterns of extra-credit assignments
-    std::int16_t defaultMaximum = 100;     // for assignments the export gives no maximum
+    std::vector<MaximumRule> maximumRules;
+    std::optional<std::int16_t> defaultMaximum;  // "--max N": for assignments the export gives no maximum
+    NameOrder nameOrder = NameOrder::LastFirst;
+    // The students of the class file this import replaces: a student whose
+    // name the export now writes another way keeps the stored one, since the
+    // period files know the student by it.
+    std::vector<std::string> storedNames;  // code page 437
     FitOptions fit;
 };
 
@@ -37,8 +52,11 @@ struct MappedClass {
     std::vector<datafiles::Category> categories;  // the slot's categories 0..
 };
 
-// Throws ImportError for a value beyond a limit or that the options do not
-// let in; every change made to fit a value is added to `changes`.
+// Throws ImportError naming every value beyond a limit or that the options
+// do not let in; every change made to fit a value is added to `changes`.
+// In the points method, fractional points are kept exact by storing every
+// score and maximum times one factor (2 for halves, 4 for quarters ...),
+// which leaves every average as it is; a change says so.
 MappedClass mapClass(const Gradebook& book, const ClassOptions& options, Changes& changes);
 
 // Reads "TESTS=50:1,QUIZZES=30:2,HOMEWORK=20" (name=weight[:drops]; a

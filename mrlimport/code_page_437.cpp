@@ -1,54 +1,29 @@
 #include "mrlimport/code_page_437.h"
 
-#include <array>
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
 #include <cstdio>
+#include <memory>
 
 #include "base/text.h"
 
 namespace mrl::import {
 namespace {
 
-// Nearest plain forms of the Latin letters of U+00C0..U+017F; the code page
-// has some of them itself, and those are taken first.
-constexpr std::array<std::string_view, 64> kLatin1Letters = {
-    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",   // C0
-    "D", "N", "O", "O", "O", "O", "O", "x", "O", "U", "U", "U", "U", "Y", "Th", "ss",  // D0
-    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",   // E0
-    "d", "n", "o", "o", "o", "o", "o", "/", "o", "u", "u", "u", "u", "y", "th", "y",   // F0
-};
-constexpr std::array<std::string_view, 128> kLatinExtendedA = {
-    "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",    // 0100
-    "D", "d", "E", "e", "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",    // 0110
-    "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",    // 0120
-    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",  // 0130
-    "l", "L", "l", "N", "n", "N", "n", "N", "n", "'n", "N", "n", "O", "o", "O", "o",   // 0140
-    "O", "o", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",  // 0150
-    "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",    // 0160
-    "U", "u", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s",    // 0170
-};
+// The nearest plain form of a character code page 437 lacks: its accents
+// taken off (what a decomposition leaves of "ễ" is "e"), then ICU's
+// Latin-to-ASCII rules (Ł to L, a curly quote to a straight one, a dash to
+// "-"). A fixed rule chain, so the result never depends on the locale.
+constexpr const char* kPlainFormRules = "NFD; [:Nonspacing Mark:] Remove; NFC; Latin-ASCII";
 
-std::optional<std::string_view> plainForm(char32_t u) {
-    if (u >= 0xC0 && u < 0x100) return kLatin1Letters[u - 0xC0];
-    if (u >= 0x100 && u < 0x180) return kLatinExtendedA[u - 0x100];
-    switch (u) {
-        case 0x2018: case 0x2019: case 0x201B: case 0x2032: return "'";
-        case 0x201C: case 0x201D: case 0x201F: case 0x2033: return "\"";
-        case 0x201A: return ",";
-        case 0x201E: return "\"";
-        case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212: return "-";
-        case 0x2026: return "...";
-        case 0x2002: case 0x2003: case 0x2009: case 0x202F: return " ";
-        default: return std::nullopt;
-    }
-}
-
-char32_t decodeAt(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-    char32_t u = b & (0x3F >> extra);
-    for (int k = 0; k < extra && i < s.size(); ++k) u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return u;
+std::unique_ptr<icu::Transliterator> plainFormTransliterator() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(
+        icu::Transliterator::createInstance(icu::UnicodeString(kPlainFormRules), UTRANS_FORWARD, status));
+    if (U_FAILURE(status)) return nullptr;
+    return t;
 }
 
 }  // namespace
@@ -67,18 +42,40 @@ std::optional<unsigned char> cp437ByteOf(char32_t u) {
 
 Cp437Text utf8ToCp437(std::string_view utf8, bool transliterate) {
     Cp437Text result;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t u = decodeAt(utf8, i);
+    // Composed first: a letter written as a base and an accent (as files
+    // saved on a Mac have it) is the code page's letter when it has one.
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    icu::UnicodeString text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    if (U_SUCCESS(status)) {
+        icu::UnicodeString composed = nfc->normalize(text, status);
+        if (U_SUCCESS(status)) text = composed;
+    }
+    std::unique_ptr<icu::Transliterator> plain;  // made when first needed
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const auto u = static_cast<char32_t>(text.char32At(i));
         if (auto b = cp437ByteOf(u)) {
             result.text.push_back(static_cast<char>(*b));
             continue;
         }
-        auto plain = transliterate ? plainForm(u) : std::nullopt;
-        if (!plain) {
+        if (transliterate && !plain) plain = plainFormTransliterator();
+        std::string form;
+        bool fits = transliterate && plain;
+        if (fits) {
+            icu::UnicodeString one(static_cast<UChar32>(u));
+            plain->transliterate(one);
+            for (int32_t k = 0; k < one.length() && fits; k = one.moveIndex32(k, 1)) {
+                auto b = cp437ByteOf(static_cast<char32_t>(one.char32At(k)));
+                if (b) form.push_back(static_cast<char>(*b));
+                fits = b.has_value();
+            }
+        }
+        if (!fits) {
             if (!result.missing) result.missing = u;
             continue;
         }
-        result.text += *plain;
+        result.text += form;
         result.transliterated = true;
     }
     return result;

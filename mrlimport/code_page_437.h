@@ -2,7 +2,8 @@
 // Texts of the data files are code page 437; exports are UTF-8. This maps a
 // UTF-8 text to code page 437 through the suite's code page table, and with
 // transliteration replaces a character the code page lacks by its nearest
-// plain form (Ł by L, ő by o, a curly quote by a straight one).
+// plain form (Ł by L, ő by o, a curly quote by a straight one). Text is
+// composed (NFC) first.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -5,10 +5,41 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/text.h"
+
 namespace mrl::import {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// UTF-16 text (Blackboard's tab-separated download) as UTF-8. Throws
+// ImportError at a broken surrogate pair or an odd byte count.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    if (bytes.size() % 2 != 0)
+        throw ImportError("the file is UTF-16 text with an odd number of bytes; it is cut short");
+    auto unit = [&](std::size_t i) -> char32_t {
+        auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (char32_t{a} << 8 | b) : (char32_t{b} << 8 | a);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 2 < bytes.size()) {
+            char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (u >= 0xD800 && u <= 0xDFFF)
+            throw ImportError("the UTF-16 text has a broken character at byte " + std::to_string(i));
+        appendUtf8(out, u);
+    }
+    return out;
+}
 
 // CR LF and a lone CR become LF, so that each line end ends one row and the
 // row numbers count lines as a spreadsheet counts them.
@@ -58,7 +89,7 @@ std::string byteText(unsigned char b) {
 }  // namespace
 
 char detectDelimiter(std::string_view bytes) {
-    int commas = 0, semicolons = 0;
+    int commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
     for (char c : bytes) {
         if (c == '"') quoted = !quoted;
@@ -66,7 +97,9 @@ char detectDelimiter(std::string_view bytes) {
         if (c == '\n' || c == '\r') break;
         if (c == ',') ++commas;
         if (c == ';') ++semicolons;
+        if (c == '\t') ++tabs;
     }
+    if (tabs > commas && tabs > semicolons) return '\t';
     return semicolons > commas ? ';' : ',';
 }
 
@@ -108,6 +141,15 @@ CsvTable readCsv(std::string_view bytes) {
     if (bytes.size() > kMaxCsvBytes)
         throw ImportError("the file is larger than " + std::to_string(kMaxCsvBytes / (1024 * 1024)) +
                           " MiB; no class is that large");
+    std::string decoded;
+    if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
+        decoded = utf16ToUtf8(bytes.substr(2), bytes.starts_with(kUtf16BeMark));
+        bytes = decoded;
+    } else if (bytes.find('\0') != std::string_view::npos) {
+        throw ImportError(
+            "the file has NUL bytes: it is no text, or UTF-16 without a byte-order mark; save it as "
+            "CSV in UTF-8");
+    }
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     const std::string text = unifyLineEnds(bytes);
 

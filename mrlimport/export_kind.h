@@ -1,16 +1,8 @@
 #pragma once
-// Recognises which program wrote a CSV export by its header row and takes
-// the class out of it:
-// - Canvas: "Student", "ID", "SIS User ID", "SIS Login ID", "Section", one
-//   column per assignment named "Quiz 1 (87568490)", a "Points Possible" row
-//   with the maxima; the score and grade columns at the end are left out.
-// - Moodle: "First name", "Last name" or "Surname", ..., one column per grade
-//   item named "Assignment: Essay 1 (Real)"; the totals are left out; no
-//   maxima row.
-// - Plain: a name column, then one column per assignment, with optional rows
-//   of maxima ("Points possible"), categories and descriptions after the
-//   header, and optional rows of class facts (Subject, Period, Method,
-//   Records, Format) before it.
+// Recognises which program wrote a CSV export by its header row (or takes
+// the layout the teacher names) and reads the class out of it with that
+// layout's reader (mrlimport/*_layout.cpp).
+#include <optional>
 #include <string_view>
 
 #include "mrlimport/csv_reader.h"
@@ -19,9 +11,12 @@
 namespace mrl::import {
 
 std::string_view kindName(ExportKind kind);
+// The --layout word of each layout: canvas, moodle, blackboard,
+// brightspace, plain.
+std::optional<ExportKind> kindOfWord(std::string_view word);
 
-// Throws ImportError for a file without a header, a ragged row (a cell count
-// other than the header's) or a student without a name.
-Gradebook readGradebook(const CsvTable& table);
+// Throws ImportError with every problem of the file: no header, ragged
+// rows, columns a layout cannot read, no assignment column at all.
+Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> layout = std::nullopt);
 
 }  // namespace mrl::import

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "base/text.h"
+#include "classdata/class_file.h"
 #include "classdata/scoring_index.h"
 #include "mrlimport/csv_reader.h"
 #include "mrlimport/data_folder.h"
@@ -16,8 +18,14 @@ namespace mrl::import {
 namespace {
 
 std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImportError("cannot read " + path.string() + ": " + std::strerror(errno));
+    std::ifstream file;
+    std::istream* stream = &std::cin;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) throw ImportError("cannot read " + path.string() + ": " + std::strerror(errno));
+        stream = &file;
+    }
+    std::istream& in = *stream;
     std::string bytes;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -82,6 +90,20 @@ std::vector<datafiles::Category> categoriesOf(const ClassSlot& slot) {
     return categories;
 }
 
+// The student names of the class file an import replaces, if it is there
+// and readable as one.
+std::vector<std::string> storedNames(DataFolder& folder, const std::string& fileName) {
+    std::vector<std::string> names;
+    std::optional<datafiles::Bytes> bytes = folder.read(fileName);
+    if (!bytes || bytes->size() % kClassRecordLength != 0) return names;
+    for (std::size_t at = kClassRecordLength * static_cast<std::size_t>(kFirstStudentRecord);
+         at + kClassRecordLength <= bytes->size(); at += kClassRecordLength) {
+        StudentRecord s = StudentRecordFromImage(bytes->data() + at);
+        if (!s.studentName.empty()) names.push_back(s.studentName.str());
+    }
+    return names;
+}
+
 }  // namespace
 
 ClassImportResult importClass(const ClassImport& request) {
@@ -94,7 +116,8 @@ ClassImportResult importClass(const ClassImport& request) {
         throw ImportError("--slot: the scoring index has slots 1 to 15");
 
     CsvTable table = readCsv(readWholeFile(request.csv));
-    Gradebook book = readGradebook(table);
+    Gradebook book = readGradebook(table, request.layout);
+    for (const LeftOut& l : book.leftOut) result.changes.push_back({l.at, l.message});
     DataFolder folder(request.data);
 
     const std::string indexName = folder.hostName(std::string(kScoringIndexName));
@@ -109,6 +132,7 @@ ClassImportResult importClass(const ClassImport& request) {
     // unless new ones are given.
     const bool keepSlotRecord = !options.categories && choice.replacesClass;
     if (keepSlotRecord) options.categories = categoriesOf(oldSlot);
+    if (request.replace) options.storedNames = storedNames(folder, fileName);
     MappedClass mapped = mapClass(book, options, result.changes);
 
     const std::string diskName = folder.hostName(fileName);

@@ -11,11 +11,12 @@
 namespace mrl::import {
 
 struct ClassImport {
-    std::filesystem::path csv;
+    std::filesystem::path csv;  // "-": standard input
     std::filesystem::path data;
     std::optional<int> slot;               // 1..15; default: the slot naming the file, else the first free
     std::optional<std::string> fileName;   // default: from the CSV file's name
     bool replace = false;                  // an existing class file or slot may be replaced
+    std::optional<ExportKind> layout;      // default: recognised from the header
     ClassOptions options;                  // options.fileName is set by the import
 };
 
@@ -26,7 +27,7 @@ struct ClassImportResult {
     std::size_t students = 0;
     std::size_t assignments = 0;
     bool indexCreated = false;
-    Changes changes;       // every value changed to fit, with its place
+    Changes changes;  // every value changed to fit and every row or column left out, with its place
 };
 
 // Throws ImportError; the data folder is then as it was.

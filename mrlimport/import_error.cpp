@@ -9,17 +9,32 @@ std::string columnLetters(int column) {
 }
 
 std::string describePosition(CellPosition at) {
-    if (at.row <= 0) return {};
+    std::string column =
+        at.column > 0 ? "column " + std::to_string(at.column) + " (" + columnLetters(at.column) + ")" : std::string{};
+    if (at.row <= 0) return column;
     std::string text = "row " + std::to_string(at.row);
-    if (at.column > 0) text += ", column " + std::to_string(at.column) + " (" + columnLetters(at.column) + ")";
-    return text;
+    return column.empty() ? text : text + ", " + column;
 }
 
 std::string placedMessage(const std::string& source, CellPosition at, const std::string& message) {
-    std::string line = source.empty() ? std::string{} : source + ": ";
     std::string place = describePosition(at);
+    std::string line = source.empty() || place.empty() ? std::string{} : source + ": ";
     if (!place.empty()) line += place + ": ";
     return line + message;
+}
+
+void Problems::add(CellPosition at, std::string message) {
+    ++total_;
+    if (list_.size() < kShown) list_.push_back({at, std::move(message)});
+}
+
+void Problems::add(const ImportError& error) {
+    for (const Problem& p : error.problems()) add(p.at, p.message);
+    total_ += error.total() - error.problems().size();
+}
+
+void Problems::throwIfAny() const {
+    if (total_ > 0) throw ImportError(list_, total_);
 }
 
 }  // namespace mrl::import

@@ -29,7 +29,14 @@ struct FitOptions {
     bool shortenNames = false;
     bool transliterate = false;
     Rounding rounding = Rounding::Refuse;
+    bool exact = false;  // the suite's own export: texts as they are, blanks included
 };
+
+// How --shorten-names cuts a text: at the field's end, or (student names,
+// which must stay unique) before a mark of two characters made from the
+// whole name, "Wolfeschlegelstei~K3", so that two long names sharing their
+// start stay apart and a name is shortened the same way in every import.
+enum class Shortening { Cut, Marked };
 
 // A change made to fit a value, listed on standard error.
 struct Change {
@@ -38,10 +45,11 @@ struct Change {
 };
 using Changes = std::vector<Change>;
 
-// A text as code page 437, trimmed, at most `capacity` characters. `what`
-// names the value in messages ("student name"). Throws ImportError.
+// A text as code page 437, trimmed (unless exact), at most `capacity`
+// characters. `what` names the value in messages ("student name"). Throws
+// ImportError.
 std::string fitText(const Cell& cell, std::size_t capacity, std::string_view what, const FitOptions& options,
-                    Changes& changes);
+                    Changes& changes, Shortening shortening = Shortening::Cut);
 
 // A score cell: empty or "-" is no score (-1); otherwise a whole number of
 // the signed 16-bit range other than -1, with "." or "," before a fraction,

@@ -14,6 +14,13 @@ void listChanges(const std::string& source, const Changes& changes, std::ostream
     for (const Change& c : changes) err << kProgram << ": " << placedMessage(source, c.at, c.message) << "\n";
 }
 
+// One line per problem, the file's own first; the count of those not shown.
+void listProblems(const std::string& source, const ImportError& e, std::ostream& err) {
+    for (const Problem& p : e.problems()) err << kProgram << ": " << placedMessage(source, p.at, p.message) << "\n";
+    if (e.total() > e.problems().size())
+        err << kProgram << ": " << (e.total() - e.problems().size()) << " more problems not shown\n";
+}
+
 int run(const ShowHelp&, std::ostream& out, std::ostream&) {
     out << kHelpText;
     return kExitDone;
@@ -25,7 +32,7 @@ int run(const ShowVersion&, std::ostream& out, std::ostream&) {
 }
 
 int run(const ClassImport& request, std::ostream& out, std::ostream& err) {
-    const std::string source = request.csv.filename().string();
+    const std::string source = request.csv == "-" ? "standard input" : request.csv.filename().string();
     try {
         ClassImportResult r = importClass(request);
         listChanges(source, r.changes, err);
@@ -35,7 +42,7 @@ int run(const ClassImport& request, std::ostream& out, std::ostream& err) {
             << "\n";
         return kExitDone;
     } catch (const ImportError& e) {
-        err << kProgram << ": " << placedMessage(e.at().row > 0 ? source : std::string{}, e.at(), e.what()) << "\n";
+        listProblems(source, e, err);
         return kExitBadData;
     }
 }
@@ -50,8 +57,13 @@ int run(const ClosePeriod& request, std::ostream& out, std::ostream& err) {
     return kExitDone;
 }
 
-int run(const ClassExport& request, std::ostream& out, std::ostream&) {
+int run(const ClassExport& request, std::ostream& out, std::ostream& err) {
     out << exportClass(request);
+    out.flush();
+    if (!out) {
+        err << kProgram << ": cannot write the export to standard output\n";
+        return kExitBadData;
+    }
     return kExitDone;
 }
 

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libncurses-dev ncurses-bin libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev
+  libncurses-dev ncurses-bin libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev libicu-dev
   nlohmann-json3-dev
   libhpdf-dev
   # What the tests run: the archivers, a real terminal, the PDF and sixel

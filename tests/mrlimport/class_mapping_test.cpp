@@ -46,6 +46,7 @@ TEST(ClassMapping, CategoriesComeFromTheOptionsTheFileOrOneDefault) {
 TEST(ClassMapping, ACodeOfTheFileThatNamesNoCategoryIsKeptAndListed) {
     ClassOptions options;
     options.categories = parseCategories("LABS=100");
+    options.defaultMaximum = 100;
     Changes changes;
     MappedClass m = mapped("Name,A,B\nCategory,LABS,LAB\nAnn,1,2\n", options, &changes);
     EXPECT_EQ(codes(m), (std::vector<std::string>{"LABS", "LAB"}));

@@ -90,9 +90,9 @@ TEST(Limits, TextsFitTheirFieldOrAreRefused) {
     transliterate.transliterate = true;
     const std::vector<TextCase> cases = {
         {"Ann Lee", 20, {}, "Ann Lee"},
-        {"  Ann Lee  ", 20, {}, "Ann Lee"},
+        {"  Ann Lee  ", 20, {}, "Ann Lee", 1},                     // the blanks dropped are listed
         {"Abcdefghijklmnopqrst", 20, {}, "Abcdefghijklmnopqrst"},  // exactly 20
-        {"Abcdefghijklmnopqrstu", 20, {}, ""},                      // 21
+        {"Abcdefghijklmnopqrstu", 20, {}, ""},                     // 21
         {"Abcdefghijklmnopqrstu", 20, shorten, "Abcdefghijklmnopqrst", 1},
         {"Abcdefghijklmnopqrs u", 20, shorten, "Abcdefghijklmnopqrs", 1},  // no blank left at the end
         {"Zo\xC3\xAB \xC3\x9Cnal", 20, {}, "Zo\x89 \x9Anal"},              // both in the code page
@@ -101,7 +101,12 @@ TEST(Limits, TextsFitTheirFieldOrAreRefused) {
         {"\xE2\x80\x9CRed\xE2\x80\x9D", 20, transliterate, "\"Red\"", 1},
         {"\xE6\x97\xA5\xE6\x9C\xAC", 20, transliterate, ""},  // no plain form either
         {"Ann\tLee", 20, {}, ""},                             // a control character
-        {"a\xE2\x98\xBA" "b", 20, {}, "a\x01" "b"},             // the code page's own glyph
+        {"a\xE2\x98\xBA"
+         "b",
+         20,
+         {},
+         "a\x01"
+         "b"},  // the code page's own glyph
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.utf8));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <sstream>
 
 #include "classdata/class_file.h"
@@ -75,6 +77,67 @@ TEST(RoundTrip, EveryDemoClassComesBackAsItWas) {
     }
     EXPECT_EQ(classes, 5);
     EXPECT_EQ(testing::fileText(dir / "Scoring.!!!"), indexBefore);
+}
+
+std::string reportJson(const std::filesystem::path& dir) {
+    std::ostringstream out, err;
+    const int code =
+        report::runMrlreport({"current", "--data", dir.string(), "--format", "json"}, out, err, MRL_BIN_DIR);
+    return code == 0 ? out.str() : "failed: " + err.str();
+}
+
+// Blanks at the ends of a subject, a period, an assignment's name, code and
+// description and of names, and a code page control glyph in a name, come
+// back byte for byte: a code with a trailing blank matches no category,
+// so trimming it would change the averages.
+TEST(RoundTrip, BlanksAtTheEndsComeBackAsTheyWere) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path dir = folder.dir("data");
+    datafiles::ScoringIndex index;
+    index.slots.push_back({"BLANKS", {{"LABS", 60, '0'}, {"TESTS", 40, '0'}}});
+    datafiles::writeScoringIndex(dir / "Scoring.!!!", index);
+    datafiles::ClassFile file;
+    file.subject = " Biology  ";
+    file.period = "2 ";
+    file.gradingMethod = "G";
+    file.assignments = {{"Lab 1 ", "LABS", " x ", 100}, {"Lab 2", "LABS ", "", 100}, {" Test", "TESTS", "++ ", 50}};
+    file.students = {{"Lee, Ann ", {90, 40, 45}},
+                     {" Park, Bo", {70, 100, 20}},
+                     {"Diaz,\x01"
+                      "Cy",
+                      {60, -1, 30}}};
+    datafiles::writeClassFile(dir / "BLANKS", file);
+
+    const std::string before = readerView(dir, 0), beforeBytes = testing::fileText(dir / "BLANKS"),
+                      beforeJson = reportJson(dir);
+    testing::ImportRun exported = testing::runImport({"export", "BLANKS", "--data", dir.string()});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    const std::filesystem::path csv = folder.file("blanks.csv", exported.out);
+    testing::ImportRun imported =
+        testing::runImport({"class", csv.string(), "--data", dir.string(), "--file", "BLANKS", "--replace"});
+    ASSERT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(imported.err,
+              "mrlimport: blanks.csv: row 7, column 3 (C): the category \"LABS \" is none of the "
+              "class's categories: the scores of \"Lab 2\" count in no average\n");
+    EXPECT_EQ(readerView(dir, 0), before);
+    EXPECT_EQ(reportJson(dir), beforeJson);
+    EXPECT_EQ(testing::fileText(dir / "BLANKS").substr(0, 15 * 128), beforeBytes.substr(0, 15 * 128));
+}
+
+// An export that standard output cannot take is an error, not a success.
+TEST(RoundTrip, AnExportToAFullDiskFails) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path dir = writeDemoFolder(folder);
+    auto dos = testing::dosOn(dir);
+    ClassData data;
+    ASSERT_TRUE(LoadScoringIndex(*dos, data, CountedString<79>("C:\\")));
+    const std::string name = data.slots[0].fileName.str();
+    const std::string command = (std::filesystem::path(MRL_BIN_DIR) / "mrlimport").string() + " export " + name +
+                                " --data " + dir.string() + " >/dev/full 2>" + (folder.root() / "err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(testing::fileText(folder.root() / "err.txt"), "mrlimport: cannot write the export to standard output\n");
 }
 
 // The averages of a summary file as the breakdown report reads it, by class.
