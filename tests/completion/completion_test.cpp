@@ -106,6 +106,8 @@ TEST_F(Completion, CommandsOptionsAndTheirValues) {
         {{"mrlimport", "export", "--r"}, 2, {}},  // --replace does not go with export
         {{"mrlimport", "class", "notes.csv", "--method", ""}, 4, {"points", "weighted"}},
         {{"mrlimport", "class", "notes.csv", "--round", "h"}, 4, {"half-up"}},
+        {{"mrlimport", "class", "notes.csv", "--layout", "b"}, 4, {"blackboard", "brightspace"}},
+        {{"mrlimport", "class", "notes.csv", "--names", ""}, 4, {"first-last", "last-first"}},
         {{"mrl_printview", "--p"}, 1, {"--paper", "--pdf"}},
         {{"mrl_printview", "--paper", "=", "l"}, 3, {"letter"}},  // bash splits --paper=l so
     };
