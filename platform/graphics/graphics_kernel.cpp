@@ -177,24 +177,11 @@ void GraphicsKernel::outTextXY(int x, int y, std::string_view text) {
     if (vJustify_ == VerticalJustify::Bottom) top = y - h + 1;
     left += viewport_.left;
     top += viewport_.top;
-    const auto& font = builtinFont8x8();
-    const auto colour = static_cast<std::uint8_t>(colour_);
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        const Glyph8x8& glyph = font[static_cast<std::uint8_t>(text[k])];
-        const int offset = static_cast<int>(k) * 8 * s;
-        for (int r = 0; r < 8; ++r) {
-            for (int c = 0; c < 8; ++c) {
-                if ((glyph[static_cast<std::size_t>(r)] & (0x80 >> c)) == 0) continue;
-                // Upward text: the glyph turned a quarter turn counter-clockwise,
-                // the first character at the bottom of the box.
-                const int px = vertical ? left + r * s : left + offset + c * s;
-                const int py = vertical ? top + h - offset - (c + 1) * s : top + r * s;
-                for (int dy = 0; dy < s; ++dy)
-                    for (int dx = 0; dx < s; ++dx) frame_.set(px + dx, py + dy, colour);
-            }
-        }
-    }
-    if (!text.empty()) frame_.addText(DrawnText{left, top, w, h, s, vertical, colour, std::string(text)});
+    if (text.empty()) return;
+    DrawnText drawn{left,      top,      w, h, s, vertical, static_cast<std::uint8_t>(colour_), std::string(text),
+                    hJustify_, vJustify_};
+    forEachTextPixel(drawn, left, top, [&](int px, int py) { frame_.set(px, py, drawn.colour); });
+    frame_.addText(std::move(drawn));
 }
 
 void GraphicsKernel::plot(int sx, int sy, int colour) {

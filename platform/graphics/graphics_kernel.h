@@ -39,8 +39,6 @@ struct GraphicsOptions {
 };
 
 enum class TextDirection : std::uint8_t { Horizontal, Vertical };  // Vertical reads upward
-enum class HorizontalJustify : std::uint8_t { Left, Centre, Right };
-enum class VerticalJustify : std::uint8_t { Bottom, Centre, Top };
 
 struct Viewport {
     int left = 0, top = 0, right = 0, bottom = 0;

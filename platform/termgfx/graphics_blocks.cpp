@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/text.h"
-#include "platform/graphics/font8x8.h"
 #include "platform/termgfx/graphics_colour.h"
 #include "platform/termgfx/graphics_scale.h"
+#include "platform/termgfx/picture_texts.h"
 
 namespace mrl {
 
@@ -26,30 +26,6 @@ struct BlockCell {
     char32_t glyph = ' ';  // ' ': black
     int fg = 7, bg = 0;    // ANSI colours
 };
-
-// `frame` without the pixels of its texts' glyphs, which are written as
-// characters instead.
-Framebuffer withoutTextPixels(const Framebuffer& frame) {
-    Framebuffer out = frame;
-    const auto& font = builtinFont8x8();
-    for (const DrawnText& t : frame.texts()) {
-        const int s = std::max(t.size, 1);
-        for (std::size_t k = 0; k < t.text.size(); ++k) {
-            const Glyph8x8& glyph = font[static_cast<std::uint8_t>(t.text[k])];
-            const int offset = static_cast<int>(k) * 8 * s;
-            for (int r = 0; r < 8; ++r)
-                for (int c = 0; c < 8; ++c) {
-                    if ((glyph[static_cast<std::size_t>(r)] & (0x80 >> c)) == 0) continue;
-                    const int px = t.upward ? t.left + r * s : t.left + offset + c * s;
-                    const int py = t.upward ? t.top + t.height - offset - (c + 1) * s : t.top + r * s;
-                    for (int dy = 0; dy < s; ++dy)
-                        for (int dx = 0; dx < s; ++dx)
-                            if (out.at(px + dx, py + dy) == t.colour) out.set(px + dx, py + dy, 0);
-                }
-        }
-    }
-    return out;
-}
 
 BlockCell halfBlockCell(const Framebuffer& halves, int col, int row) {
     const int top = halves.at(col, 2 * row);

@@ -63,12 +63,6 @@ std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, const KittyPl
     return out;
 }
 
-std::string kittyPlaceImage(const KittyPlacement& place) {
-    return "\x1b_Ga=p,i=" + std::to_string(kKittyImageId) + placementKeys(place) + ",C=1,q=2\x1b\\";
-}
-
-std::string kittyDeletePlacements() { return "\x1b_Ga=d,d=i,i=" + std::to_string(kKittyImageId) + ",q=2\x1b\\"; }
-
 std::string kittyDeleteImage() { return "\x1b_Ga=d,d=I,i=" + std::to_string(kKittyImageId) + ",q=2\x1b\\"; }
 
 }  // namespace mrl

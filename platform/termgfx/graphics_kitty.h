@@ -33,12 +33,7 @@ struct KittyPlacement {
 // otherwise arrive as keys).
 std::string kittyTransmitPng(const std::vector<std::uint8_t>& png, const KittyPlacement& place);
 
-// Shows the image already sent as kKittyImageId again, at `place`.
-std::string kittyPlaceImage(const KittyPlacement& place);
-
 // Deletes image kKittyImageId with its placements and data.
 std::string kittyDeleteImage();
-// Takes the image's placements off the screen; the terminal keeps its data.
-std::string kittyDeletePlacements();
 
 }  // namespace mrl

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/termgfx/graphics_scale.h"
+#include "platform/termgfx/picture_texts.h"
 
 namespace mrl {
 
@@ -52,6 +53,12 @@ std::optional<PictureLayout> layoutPicture(int frameWidth, int frameHeight, cons
 Framebuffer scaleToLayout(const Framebuffer& frame, const PictureLayout& layout) {
     if (frame.width() == layout.width && frame.height() == layout.height) return frame;
     return reduceLit(frame, layout.width, layout.height);
+}
+
+std::optional<Framebuffer> pictureForLayout(const Framebuffer& frame, const PictureLayout& layout) {
+    if (layout.width < frame.width() || layout.height < frame.height())
+        return reduceKeepingTexts(frame, layout.width, layout.height);
+    return scaleToLayout(frame, layout);
 }
 
 }  // namespace mrl

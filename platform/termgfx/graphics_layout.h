@@ -27,4 +27,9 @@ std::optional<PictureLayout> layoutPicture(int frameWidth, int frameHeight, cons
 // `frame` resized to the layout's picture (the frame itself when the sizes agree).
 Framebuffer scaleToLayout(const Framebuffer& frame, const PictureLayout& layout);
 
+// The picture shown at `layout`: the frame itself, enlarged, or reduced with
+// its texts unscaled (see picture_texts.h); nothing when a reduced picture
+// cannot keep its texts whole and apart: the block form is shown instead.
+std::optional<Framebuffer> pictureForLayout(const Framebuffer& frame, const PictureLayout& layout);
+
 }  // namespace mrl

@@ -1,7 +1,8 @@
 #pragma once
 // The graphics screen as a sixel image at its layout (see graphics_layout.h);
 // a terminal that does not tell its pixels gets the frame as it is, from the
-// top-left.
+// top-left. A picture reduced below the frame's size keeps its texts legible,
+// or else the block form is shown.
 #include "platform/termgfx/picture_writer.h"
 
 namespace mrl {

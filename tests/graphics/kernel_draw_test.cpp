@@ -202,7 +202,8 @@ namespace mrl {
 namespace {
 
 // The list of texts says where the pixels of each text are: box, size,
-// direction and colour, in screen coordinates whatever the viewport.
+// direction, colour and justification, in screen coordinates whatever the
+// viewport.
 TEST(KernelDrawnTexts, EachTextIsListedWithTheBoxItsPixelsFill) {
     GraphicsKernel k = startedKernel();
     k.setViewport(40, 20, 300, 300, true);
@@ -216,8 +217,10 @@ TEST(KernelDrawnTexts, EachTextIsListedWithTheBoxItsPixelsFill) {
 
     const std::vector<DrawnText>& texts = k.framebuffer().texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], (DrawnText{32, 66, 16, 8, 1, false, 14, "40"}));
-    EXPECT_EQ(texts[1], (DrawnText{132, 104, 16, 32, 2, true, 10, "AB"}));
+    constexpr auto kCentre = HorizontalJustify::Centre;
+    constexpr auto kMiddle = VerticalJustify::Centre;
+    EXPECT_EQ(texts[0], (DrawnText{32, 66, 16, 8, 1, false, 14, "40", kCentre, kMiddle}));
+    EXPECT_EQ(texts[1], (DrawnText{132, 104, 16, 32, 2, true, 10, "AB", kCentre, kMiddle}));
     for (const DrawnText& t : texts) {
         SCOPED_TRACE(t.text);
         EXPECT_GT(countColour(k.framebuffer(), t.colour, t.left, t.top, t.left + t.width - 1, t.top + t.height - 1), 0);

@@ -1,5 +1,6 @@
 #include "tools/showchart/sample_chart.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -37,7 +38,7 @@ public:
 
 }  // namespace
 
-Framebuffer drawSampleChart(const std::string& adapter) {
+Framebuffer drawSampleChart(const std::string& adapter, const SampleChart& chart) {
     CapturingDisplay display;
     Console console{display};
     HostDosOptions dosOptions;
@@ -62,12 +63,15 @@ Framebuffer drawSampleChart(const std::string& adapter) {
     console.setGraphics(&kernel.framebuffer());
 
     ChartInput& in = state.chart;
-    in.title = "Subject:  Algebra I  Period:  1";
-    in.subtitle = "Current Grading Period";
-    const int counts[] = {8, 7, 8, 0, 1};  // A B C D F
-    for (int p = 1; p <= 5; ++p) in.counts[p] = static_cast<std::int16_t>(counts[p - 1]);
-    in.largest = 8;
-    in.tickStep = 1;
+    in.title = chart.title;
+    in.subtitle = chart.subtitle;
+    int largest = 0;
+    for (std::size_t p = 0; p < chart.counts.size() && p < 5; ++p) {
+        in.counts[static_cast<int>(p) + 1] = static_cast<std::int16_t>(chart.counts[p]);
+        largest = std::max(largest, chart.counts[p]);
+    }
+    in.largest = static_cast<std::int16_t>(largest);
+    in.tickStep = static_cast<std::int16_t>(chart.tickStep);
     DrawLetterChart(g);
     return display.shown;
 }
