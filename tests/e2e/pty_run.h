@@ -36,10 +36,15 @@ struct PtyOptions {
     std::vector<std::string> setEnv;    // "NAME=value"
     std::vector<std::string> unsetEnv;  // names
     int cols = 80, rows = 25;
+    int pixelWidth = 0, pixelHeight = 0;  // 0: the terminal tells no pixels
     std::filesystem::path workingDirectory;
     std::chrono::seconds deadline{20};
     // Called whenever bytes arrived; what it returns is typed.
     std::function<std::string(const std::string& seen)> respond;
+    // Called after every wait for bytes (at least every 20 ms) with the
+    // terminal's side and the child, so a test can resize the terminal or
+    // signal the program; what it returns is typed.
+    std::function<std::string(const std::string& seen, int master, pid_t child)> control;
 };
 
 inline bool sameSettings(const termios& a, const termios& b) {
@@ -54,6 +59,8 @@ inline PtyRun runInPty(const std::filesystem::path& program, const std::vector<s
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(options.cols);
     ws.ws_row = static_cast<unsigned short>(options.rows);
+    ws.ws_xpixel = static_cast<unsigned short>(options.pixelWidth);
+    ws.ws_ypixel = static_cast<unsigned short>(options.pixelHeight);
     if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return run;
     termios before{};
     ::tcgetattr(slave, &before);
@@ -81,7 +88,12 @@ inline PtyRun runInPty(const std::filesystem::path& program, const std::vector<s
     bool ended = false;
     for (;;) {
         pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
+        const bool ready = ::poll(&p, 1, 20) > 0 && (p.revents & POLLIN);
+        if (options.control && !ended) {
+            const std::string keys = options.control(run.bytes, master, child);
+            if (!keys.empty() && ::write(master, keys.data(), keys.size()) < 0) break;
+        }
+        if (ready) {
             char buffer[8192];
             const ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n > 0) {
