@@ -209,7 +209,7 @@ void TerminalDisplay::drawGraphics(bool waiting) {
     out_.clear();
     const std::string picture = waiting ? p->present(lastFrame_, size_) : p->presentProgress(lastFrame_, size_);
     if (!picture.empty()) {
-        out_ += "\x1b[?25l";
+        if (options_.features.hideableCursor) out_ += "\x1b[?25l";  // shown again only where it can be hidden
         out_ += picture;
         renderer_.invalidate();  // the text screen is drawn whole when it comes back
     }

@@ -78,7 +78,9 @@ void TerminalRenderer::invalidate() {
 }
 
 void TerminalRenderer::hideCursor(std::string& out) {
-    if (cursorVisible_ != false) out += "\x1b[?25l";
+    // Hidden only where the terminal can show it again (terminfo "civis";
+    // the restore sequence shows it on the same condition).
+    if (cursorVisible_ != false && features_.hideableCursor) out += "\x1b[?25l";
     cursorVisible_ = false;
 }
 
@@ -221,7 +223,7 @@ void TerminalRenderer::render(const TextScreen& screen, const MousePointer& poin
         curCol_ = cursor.col;
         curRow_ = cursor.row;
     }
-    if (cursorVisible_ != true) out += "\x1b[?25h";
+    if (cursorVisible_ != true && features_.hideableCursor) out += "\x1b[?25h";
     cursorVisible_ = true;
 }
 

@@ -149,6 +149,40 @@ TEST(TerminalKinds, KittyWithoutItsTerminfoEntryIsTakenAsAnXterm) {
     EXPECT_TRUE(silent.settingsKept);
 }
 
+// Whatever the terminal, the cursor is shown when the program ends: it is
+// hidden only where terminfo tells how (civis), and the restore sequence
+// shows it again on the same condition. A chart on the way hides it too.
+TEST(TerminalKinds, TheCursorIsShownWhenTheProgramEnds) {
+    for (const char* term : {"vt100", "vt52", "ansi", "vt220", "linux", "xterm-256color"}) {
+        SCOPED_TRACE(term);
+        PtyOptions o = onTerminal(term, {"MRL_GRAPHICS=blocks"});
+        std::vector<KeySteps::Step> list = {{"Main Menu", "c"},
+                                            {"Toggle all", "\n\r"},
+                                            {"print selected", "n"},
+                                            {"Letter Grades", "\x1b"}};  // a key the chart ignores, then Ctrl+C
+        if (std::string(term).starts_with("xterm")) list.insert(list.begin(), {"\x1b[?u", "\x1b[?62;22c"});
+        o.respond = steps(list);
+        const std::string ctrlC = "\x03";
+        auto typed = o.respond;
+        bool interrupted = false;
+        o.respond = [typed, ctrlC, &interrupted](const std::string& seen) {
+            std::string keys = typed(seen);
+            if (!interrupted && seen.find("Letter Grades") != std::string::npos) {
+                interrupted = true;
+                keys += ctrlC;
+            }
+            return keys;
+        };
+        const testing::PtyRun r = runInPty(kBin / "mrlgraph", {MRL_DEMO_DIR}, o);
+        ASSERT_TRUE(r.finished) << r.bytes;
+        ASSERT_TRUE(has(r.bytes, "Letter Grades")) << "no chart on the way";
+        const std::size_t hidden = r.bytes.rfind("\x1b[?25l"), shown = r.bytes.rfind("\x1b[?25h");
+        EXPECT_TRUE(hidden == std::string::npos || (shown != std::string::npos && shown > hidden))
+            << "the cursor stays hidden";
+        EXPECT_TRUE(r.settingsKept);
+    }
+}
+
 TEST(TerminalKinds, ACLocaleGetsNoByteAbove127) {
     struct Case {
         const char* term;
