@@ -1,73 +1,103 @@
 #include "mrlreport/json_output.h"
 
-#include <nlohmann/json.hpp>
-
 #include "base/text.h"
 #include "mrl_version.h"
 #include "mrlreport/exact_decimal.h"
+#include "mrlreport/json_writer.h"
 
 namespace mrl::report {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json letterOrNull(const CollectedChart& chart, const CountedStudent& s) {
-    std::string letter = earnedLetter(chart, s);
-    return letter.empty() ? Json(nullptr) : Json(cp437ToUtf8(letter));
+void letterOrNull(JsonWriter& w, const CollectedChart& chart, const CountedStudent& s) {
+    const std::string letter = earnedLetter(chart, s);
+    if (letter.empty()) w.null();
+    else w.value(cp437ToUtf8(letter));
 }
 
 // The student fields differ by report: the current average with its value
 // before rounding; the period grade; the periods counted and their mean.
-Json studentJson(ReportKind kind, const CollectedChart& chart, const CountedStudent& s) {
-    Json j;
-    j["name"] = cp437ToUtf8(s.name.view());
+void writeStudent(JsonWriter& w, ReportKind kind, const CollectedChart& chart, const CountedStudent& s) {
+    w.beginObject();
+    w.key("name");
+    w.value(cp437ToUtf8(s.name.view()));
     if (kind == ReportKind::Period) {
-        j["periodGrade"] = s.average;
-        j["letter"] = letterOrNull(chart, s);
-        return j;
+        w.key("periodGrade");
+        w.value(std::int64_t{s.average});
+        w.key("letter");
+        letterOrNull(w, chart, s);
+        w.endObject();
+        return;
     }
     if (kind == ReportKind::Year) {
-        Json periods = Json::array();
-        for (const auto& [period, grade] : s.periods) periods.push_back(Json{{"period", period}, {"grade", grade}});
-        j["periods"] = periods;
+        w.key("periods");
+        w.beginArray();
+        for (const auto& [period, grade] : s.periods) {
+            w.beginObject();
+            w.key("period");
+            w.value(std::int64_t{period});
+            w.key("grade");
+            w.value(std::int64_t{grade});
+            w.endObject();
+        }
+        w.endArray();
     }
-    j["average"] = s.average;
-    j["real6"] = s.unrounded.toDouble();
-    j["exact"] = exactDecimal(s.unrounded.toDouble());
-    j["letter"] = letterOrNull(chart, s);
-    return j;
+    w.key("average");
+    w.value(std::int64_t{s.average});
+    w.key("real6");
+    w.value(s.unrounded.toDouble());
+    w.key("exact");
+    w.value(exactDecimal(s.unrounded.toDouble()));
+    w.key("letter");
+    letterOrNull(w, chart, s);
+    w.endObject();
 }
 
 }  // namespace
 
 std::string jsonDocument(const ReportDocument& doc) {
-    Json root;
-    root["program"] = "mrlreport";
-    root["version"] = std::string(kMrlVersion);
-    root["report"] = reportName(doc.kind);
-    root["data"] = doc.data.string();
-    Json charts = Json::array();
+    std::string out;
+    JsonWriter w(out);
+    w.beginObject();
+    w.key("program");
+    w.value("mrlreport");
+    w.key("version");
+    w.value(std::string_view(kMrlVersion));
+    w.key("report");
+    w.value(reportName(doc.kind));
+    w.key("data");
+    w.value(doc.data.string());
+    w.key("charts");
+    w.beginArray();
     for (const CollectedChart& chart : doc.charts) {
-        Json c;
-        c["title"] = cp437ToUtf8(chart.input.title.view());
-        c["subtitle"] = cp437ToUtf8(chart.input.subtitle.view());
-        Json letters = Json::array(), counts = Json::array();
-        for (std::size_t i = 0; i < chart.letterSet.size(); ++i) {
-            letters.push_back(cp437ToUtf8(chart.letterSet.substr(i, 1)));
-            counts.push_back(chart.input.counts[static_cast<int>(i) + 1]);
-        }
-        c["letters"] = letters;
-        c["counts"] = counts;
-        c["largest"] = chart.input.largest;
-        c["tickStep"] = chart.input.tickStep;
-        Json students = Json::array();
-        for (const CountedStudent& s : chart.students) students.push_back(studentJson(doc.kind, chart, s));
-        c["students"] = students;
-        charts.push_back(c);
+        w.beginObject();
+        w.key("title");
+        w.value(cp437ToUtf8(chart.input.title.view()));
+        w.key("subtitle");
+        w.value(cp437ToUtf8(chart.input.subtitle.view()));
+        w.key("letters");
+        w.beginArray();
+        for (std::size_t i = 0; i < chart.letterSet.size(); ++i) w.value(cp437ToUtf8(chart.letterSet.substr(i, 1)));
+        w.endArray();
+        w.key("counts");
+        w.beginArray();
+        for (std::size_t i = 0; i < chart.letterSet.size(); ++i)
+            w.value(std::int64_t{chart.input.counts[static_cast<int>(i) + 1]});
+        w.endArray();
+        w.key("largest");
+        w.value(std::int64_t{chart.input.largest});
+        w.key("tickStep");
+        w.value(std::int64_t{chart.input.tickStep});
+        w.key("students");
+        w.beginArray();
+        for (const CountedStudent& s : chart.students) writeStudent(w, doc.kind, chart, s);
+        w.endArray();
+        w.endObject();
     }
-    root["charts"] = charts;
-    return root.dump(2) + "\n";
+    w.endArray();
+    w.endObject();
+    out += '\n';
+    return out;
 }
 
 }  // namespace mrl::report
