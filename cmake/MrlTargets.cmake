@@ -22,13 +22,17 @@ function(mrl_expose_folder target scope)
   target_include_directories(${target} ${scope} ${tree})
 endfunction()
 
-# mrl_library(name [HEADER_ONLY] [SOURCES file...] [PUBLIC dep...] [PRIVATE dep...])
+# mrl_library(name [HEADER_ONLY] [COMPACT] [SOURCES file...] [PUBLIC dep...] [PRIVATE dep...])
 # A static library of the calling folder: the .cpp files named by SOURCES, or
 # every .cpp file of the folder but main.cpp. PUBLIC lists the libraries its
 # headers include, PRIVATE those only its .cpp files need. HEADER_ONLY (or a
 # folder without .cpp files) makes an INTERFACE library; its deps are PUBLIC.
+# COMPACT compiles it for size in every build but Debug: code that runs once
+# per key or per screen (menus, dialogs, the terminal, the printer ports),
+# whose size the menu pays in memory at start-up (the pages of code it runs
+# come in whole blocks) and whose speed nobody waits for.
 function(mrl_library name)
-  cmake_parse_arguments(ARG "HEADER_ONLY" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "HEADER_ONLY;COMPACT" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "mrl_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -44,6 +48,9 @@ function(mrl_library name)
     add_library(${name} STATIC ${sources})
     mrl_expose_folder(${name} PUBLIC)
     target_compile_options(${name} PRIVATE ${MRL_WARNINGS})
+    if(ARG_COMPACT)
+      target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Os>)
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
   else()
     if(ARG_PRIVATE)
