@@ -258,10 +258,11 @@ void storeScaled(const Gradebook& book, datafiles::ClassFile& file, const std::v
         if (auto exact = scaledExactly(d, by)) {
             value = *exact;
         } else if (rounding == Rounding::Refuse) {
-            problems.add(
-                at, inQuotes(decimalText(d)) + " is not a whole number" +
-                        (file.gradingMethod == "P" ? " and no factor up to 100 makes the class's points whole" : "") +
-                        " (--round half-up or --round down rounds it)");
+            problems.add(at, inQuotes(decimalText(d)) + " is not a whole number" +
+                                 (file.gradingMethod == "P"
+                                      ? " and no factor up to 100 makes the class's points whole within -32768 to 32767"
+                                      : "") +
+                                 " (--round half-up or --round down rounds it)");
             return 0;
         } else {
             value = scaledRounded(d, by, rounding == Rounding::HalfUp);

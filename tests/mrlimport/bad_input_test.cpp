@@ -82,7 +82,7 @@ TEST(BadInput, OneLineWithRowAndColumnAndTheFolderUnchanged) {
          "Name,A\nAnn,87.333\n",
          {},
          "bad.csv: row 2, column 2 (B): \"87.333\" is not a whole number and no factor up to 100 makes the "
-         "class's points whole (--round half-up or --round down rounds it)"},
+         "class's points whole within -32768 to 32767 (--round half-up or --round down rounds it)"},
         {"character without code page form",
          "Name,A\n\xC5\x81ukasz,1\n",
          {},

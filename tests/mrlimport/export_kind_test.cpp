@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "mrlimport/decimal.h"
 #include "mrlimport/export_kind.h"
 
 namespace mrl::import {
@@ -82,6 +83,63 @@ TEST(ExportKind, ExcusedIsNoScoreInCanvasOnly) {
     EXPECT_EQ(canvas.students[0].scores[0].text, "");
     Gradebook plain = bookOf("Name,Lab\nAnn,EX\n");
     EXPECT_EQ(plain.students[0].scores[0].text, "EX");
+}
+
+}  // namespace
+}  // namespace mrl::import
+
+namespace mrl::import {
+namespace {
+
+std::vector<std::string> joinedNames(const Gradebook& book) {
+    std::vector<std::string> names;
+    for (const auto& s : book.students)
+        names.push_back(s.family.value_or("?") + "|" + s.given.value_or("?") + "|" + s.id.value_or("-"));
+    return names;
+}
+
+// Canvas's export options and a spreadsheet's re-save read the same class.
+TEST(ExportKind, CanvasOptionsAndResavesReadAlike) {
+    struct Case {
+        std::string what, csv;
+    };
+    const std::vector<Case> cases = {
+        {"default",
+         "Student,ID,SIS User ID,SIS Login ID,Section,Lab (11),Current Score\n"
+         "    Points Possible,,,,,10.00,(read only)\n\"Lee, Ann\",1,S1,alee,A,9.50,95\n"},
+        {"LastName and FirstName, Integration ID and Root Account",
+         "LastName,FirstName,ID,SIS User ID,SIS Login ID,Integration ID,Root Account,Section,Lab (11),Current Score\n"
+         "    Points Possible,,,,,,,,10.00,(read only)\nLee,Ann,1,S1,alee,I1,school.example,A,9.50,95\n"},
+        {"re-saved with a byte-order mark, semicolons and a decimal comma, CR LF",
+         "\xEF\xBB\xBFStudent;ID;SIS User ID;SIS Login ID;Section;Lab (11);Current Score\r\n"
+         "    Points Possible;;;;;10,00;(read only)\r\n\"Lee, Ann\";1;S1;alee;A;9,50;95\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Gradebook book = bookOf(c.csv);
+        EXPECT_EQ(book.kind, ExportKind::Canvas);
+        EXPECT_EQ(assignmentNames(book), std::vector<std::string>{"Lab"});
+        ASSERT_TRUE(book.assignments[0].maximum);
+        EXPECT_EQ(parseDecimal(book.assignments[0].maximum->text), (Decimal{10, 0}));
+        EXPECT_EQ(parseDecimal(book.students[0].scores[0].text), (Decimal{95, 1}));
+        EXPECT_EQ(joinedNames(book), std::vector<std::string>{"Lee|Ann|1"});
+        ASSERT_EQ(book.leftOut.size(), 1u);  // Current Score
+    }
+}
+
+// Each layout is recognised from its header; --layout overrides it.
+TEST(ExportKind, LayoutsAreRecognisedOrNamed) {
+    EXPECT_EQ(bookOf("Last Name,First Name,Username,Q [Total Pts: 5 Score] |1\nLee,Ann,a,4\n").kind,
+              ExportKind::Blackboard);
+    EXPECT_EQ(bookOf("OrgDefinedId,Last Name,First Name,Q Points Grade <Numeric MaxPoints:5>\n#1,Lee,Ann,4\n").kind,
+              ExportKind::Brightspace);
+    EXPECT_EQ(bookOf("First Name,Last Name,ID,Quiz\nAnn,Lee,1,4\n").kind, ExportKind::Plain);
+    EXPECT_EQ(joinedNames(bookOf("First Name,Last Name,ID,Quiz\nAnn,Lee,1,4\n")),
+              std::vector<std::string>{"Lee|Ann|1"});
+    // A Canvas-like sheet read as plain: every column but the first is an assignment.
+    Gradebook plain = readGradebook(readCsv("Student,Section,Lab (1)\nAnn,A,9\n"), ExportKind::Plain);
+    EXPECT_EQ(assignmentNames(plain), (std::vector<std::string>{"Lab (1)"}));  // Section identifies students
+    EXPECT_THROW(readGradebook(readCsv("Name,Quiz\nAnn,4\n"), ExportKind::Moodle), ImportError);
 }
 
 }  // namespace

@@ -138,3 +138,32 @@ TEST(LayoutRefusals, AShortenedNameDependsOnTheNameAlone) {
 
 }  // namespace
 }  // namespace mrl
+
+namespace mrl {
+namespace {
+
+// A class imported again keeps the names the period files know its
+// students by, though the export now writes them the other way round.
+TEST(LayoutRefusals, AReimportKeepsTheStoredNames) {
+    TempFolder folder("mrl-import");
+    const std::string data = folder.dir("data").string();
+    ASSERT_EQ(testing::runImport({"class", testing::demoSource("schoology.csv").string(), "--data", data, "--file",
+                                  "ALG", "--shorten-names", "--names", "first-last"})
+                  .code,
+              0);
+    testing::ImportRun again = testing::runImport({"class", testing::demoSource("schoology.csv").string(), "--data",
+                                                   data, "--file", "ALG", "--shorten-names", "--replace"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_NE(again.err.find("schoology.csv: row 3, column 1 (A): the student \"Lee, Ann\" keeps the name the class "
+                             "file has, \"Ann Lee\"\n"),
+              std::string::npos)
+        << again.err;
+    const std::vector<testing::ClassTally> tallies = testing::currentTallies(data);
+    ASSERT_EQ(tallies.size(), 1u);
+    EXPECT_EQ(tallies[0].averages,
+              (std::vector<std::pair<std::string, int>>{
+                  {"Ann Lee", 89}, {"Bo Park", 97}, {"Cy Diaz", 60}, {"Di Okafor", 41}, {"Eli Brook", 74}}));
+}
+
+}  // namespace
+}  // namespace mrl
