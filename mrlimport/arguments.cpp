@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "mrlimport/export_kind.h"
+#include "platform/datafolder/folder_lock.h"
 
 namespace mrl::import {
 namespace {
@@ -22,6 +23,7 @@ const std::vector<OptionRule>& optionRules() {
         {"version", false, {}},
         {"data", true, {"class", "close-period", "export"}},
         {"replace", false, {"class", "close-period"}},
+        {"wait", true, {"class", "close-period"}},
         {"slot", true, {"class"}},
         {"file", true, {"class"}},
         {"subject", true, {"class"}},
@@ -119,6 +121,13 @@ int wholeNumber(const std::string& option, const std::string& text, int low, int
     return *n;
 }
 
+// --wait SECONDS: how long a run waits for another import into the folder.
+std::chrono::milliseconds waitOption(const Parsed& parsed) {
+    auto wait = parsed.last("wait");
+    if (!wait) return datafolder::kWriterWait;
+    return std::chrono::seconds(wholeNumber("--wait", *wait, 0, 3600));
+}
+
 void requireOperands(const Parsed& parsed, const std::string& command, const std::string& operand) {
     if (parsed.operands.size() < 2) throw UsageError{command + " needs " + operand};
     if (parsed.operands.size() > 2) throw UsageError{"one " + operand + " only: \"" + parsed.operands[2] + "\"?"};
@@ -130,6 +139,7 @@ ClassImport classImport(const Parsed& parsed) {
     request.csv = parsed.operands[1];
     request.data = requireData(parsed);
     request.replace = parsed.has("replace");
+    request.wait = waitOption(parsed);
     if (auto slot = parsed.last("slot")) request.slot = wholeNumber("--slot", *slot, 1, 15);
     request.fileName = parsed.last("file");
     ClassOptions& o = request.options;
@@ -205,7 +215,7 @@ Command parseArguments(const std::vector<std::string>& args) {
     if (command == "close-period") {
         requireOperands(parsed, command, "a grading period number");
         return ClosePeriod{wholeNumber("close-period", parsed.operands[1], 1, kLastPeriod), requireData(parsed),
-                           parsed.has("replace")};
+                           parsed.has("replace"), waitOption(parsed)};
     }
     requireOperands(parsed, command, "a class file name");
     return ClassExport{parsed.operands[1], requireData(parsed)};

@@ -49,7 +49,7 @@ std::string exportClass(const ClassExport& request) {
     // The class is read through the reports' own reader; the slot it is read
     // for has no categories, because the export keeps each code as stored.
     data.slots[0].fileName = request.classFile;
-    std::optional<datafiles::Bytes> bytes = folder.read(request.classFile);
+    std::optional<datafiles::Bytes> bytes = folder.read(request.classFile, kMaxClassFileBytes);
     if (!bytes) throw ImportError("the data folder has no class file " + request.classFile);
     if (!ReadClassHeader(folder.dos(), data, 0))
         throw ImportError(folder.hostName(request.classFile) + " is not a class grading file (" +

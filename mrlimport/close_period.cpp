@@ -11,7 +11,7 @@ namespace mrl::import {
 ClosePeriodResult closePeriod(const ClosePeriod& request) {
     if (request.period < 1 || request.period > kLastPeriod)
         throw ImportError("the grading period is a number from 1 to " + std::to_string(kLastPeriod));
-    DataFolder folder(request.data);
+    DataFolder folder(request.data, FolderAccess::Change, request.wait);
     ClosePeriodResult result;
     ClassData data;
     if (!LoadScoringIndex(folder.dos(), data, CountedString<79>(DataFolder::dataDirectory())))

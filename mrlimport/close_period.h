@@ -3,6 +3,7 @@
 // from the current averages of every class of the scoring index (computed
 // as the current-average report computes them), the step the grade-book
 // program takes at the end of a grading period.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct ClosePeriod {
     int period = 0;  // 1..99
     std::filesystem::path data;
     bool replace = false;
+    std::chrono::milliseconds wait{10000};  // for another import into the folder to end
 };
 
 struct ClosePeriodResult {

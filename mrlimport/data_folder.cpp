@@ -1,32 +1,50 @@
 #include "mrlimport/data_folder.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "base/text.h"
 #include "mrlimport/import_error.h"
+#include "platform/datafolder/bounded_file.h"
+#include "platform/datafolder/commit_journal.h"
 
 namespace mrl::import {
 
-DataFolder::DataFolder(const std::filesystem::path& dir) {
+DataFolder::DataFolder(const std::filesystem::path& dir, FolderAccess access, std::chrono::milliseconds wait) {
     std::error_code error;
     if (!std::filesystem::exists(dir, error))
         throw ImportError("the data folder " + dir.string() + " does not exist (mkdir makes it)");
     if (!std::filesystem::is_directory(dir, error))
         throw ImportError("the data folder " + dir.string() + " is not a folder");
-    dir_ = std::filesystem::absolute(dir, error).lexically_normal();
-    if (!dir_.empty() && dir_.filename().empty()) dir_ = dir_.parent_path();
+    // The kernel's resolution, as every program of the suite takes a data
+    // folder: "link/.." is where the link leads, not the folder it is in.
+    dir_ = std::filesystem::canonical(dir, error);
+    if (error) throw ImportError("the data folder " + dir.string() + ": " + error.message());
     // The drive setting separates drives with ";": such a folder would be
     // read as another one.
     if (dir_.string().find(';') != std::string::npos)
         throw ImportError("the data folder " + dir_.string() + " has \";\" in its path, which the suite's drive "
                           "setting cannot hold");
+    lockFor(access, wait);
     HostDosOptions options;
     options.drives = "C=" + dir_.string();
     options.currentDirectory = dir_;
+    options.lockDataReads = false;  // the folder's lock is held here
     dos_ = makeHostDos(options);
+}
+
+void DataFolder::lockFor(FolderAccess access, std::chrono::milliseconds wait) {
+    // A reader of a folder that a run left half done finishes that run's
+    // change first, as a writer does.
+    try {
+        if (access == FolderAccess::Read) {
+            lock_ = datafolder::FolderLock::shared(dir_, wait);
+            if (!datafolder::needsRecovery(dir_)) return;
+            lock_ = {};
+        }
+        lock_ = datafolder::FolderLock::exclusive(dir_, wait);
+        if (datafolder::recoverFolder(dir_)) finishedEarlierChange_ = true;
+    } catch (const std::runtime_error& e) {
+        throw ImportError(e.what());
+    }
 }
 
 std::string DataFolder::hostName(const std::string& name) {
@@ -36,14 +54,15 @@ std::string DataFolder::hostName(const std::string& name) {
 
 bool DataFolder::exists(const std::string& name) { return dos_->fileExists(name); }
 
-std::optional<datafiles::Bytes> DataFolder::read(const std::string& name) {
+std::optional<datafiles::Bytes> DataFolder::read(const std::string& name, std::uint64_t maxBytes) {
     if (!exists(name)) return std::nullopt;
     const std::filesystem::path path = dir_ / hostName(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImportError("cannot read " + path.string() + ": " + std::strerror(errno));
-    datafiles::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ImportError("cannot read " + path.string());
-    return bytes;
+    try {
+        const std::string bytes = datafolder::readSmallFile(path, maxBytes);
+        return datafiles::Bytes(bytes.begin(), bytes.end());
+    } catch (const datafolder::FileRefused& e) {
+        throw ImportError("cannot read " + path.string() + ": " + e.what() + "; it is kept as it is");
+    }
 }
 
 void DataFolder::requireReplaceable(const std::string& name) {

@@ -1,125 +1,59 @@
 #include "mrlimport/folder_transaction.h"
 
-#include <fcntl.h>
-#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <random>
 
 #include "mrlimport/import_error.h"
 
 namespace mrl::import {
-namespace {
-
-std::string systemError(const std::string& what, const std::filesystem::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
-// Renames without replacing: the kernel refuses when `to` exists, so a file
-// that appeared since the run looked is never overwritten.
-bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without that rename: a hard link refuses an existing name too.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
 
 FolderTransaction::FolderTransaction(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 FolderTransaction::~FolderTransaction() {
-    if (!committed_) rollBack();
-}
-
-std::filesystem::path FolderTransaction::temporaryName(const std::string& purpose) {
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::random_device random;
-    std::string suffix;
-    for (int i = 0; i < 10; ++i) suffix.push_back(kDigits[random() % 36]);
-    return folder_ / (".mrlimport-" + purpose + "-" + suffix);
+    if (!committed_) abandon();
 }
 
 void FolderTransaction::stage(const std::string& name, const datafiles::Bytes& bytes, bool mayReplace) {
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = temporaryName("new");
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) throw ImportError(systemError("cannot write into", folder_));
+    try {
+        const std::string temporary = datafolder::writeTemporary(
+            folder_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        staged_.push_back({temporary, name});
+        mayReplace_.push_back(mayReplace);
+    } catch (const datafolder::JournalError& e) {
+        throw ImportError(e.what());
     }
-    if (fd < 0) throw ImportError(systemError("cannot write into", folder_));
-    staged_.push_back({name, temporary, mayReplace, {}, false});
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            std::string message = systemError("cannot write", folder_ / name);
-            ::close(fd);
-            throw ImportError(message);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) throw ImportError(systemError("cannot write", folder_ / name));
+}
+
+void FolderTransaction::abandon() {
+    for (const datafolder::Rename& r : staged_) ::unlink((folder_ / r.from).c_str());
+    staged_.clear();
 }
 
 void FolderTransaction::commit() {
-    for (Staged& s : staged_) {
-        const std::filesystem::path target = folder_ / s.name;
-        if (s.mayReplace && ::access(target.c_str(), F_OK) == 0) {
-            // The old file stays under a second name until every file is in
-            // place, so that a later failure can put it back.
-            s.backup = temporaryName("old");
-            if (::link(target.c_str(), s.backup.c_str()) != 0) {
-                std::string message = systemError("cannot replace", target);
-                s.backup.clear();
-                rollBack();
-                throw ImportError(message);
-            }
-        }
-        bool renamed = s.mayReplace ? ::rename(s.temporary.c_str(), target.c_str()) == 0
-                                    : renameNoReplace(s.temporary, target);
-        if (!renamed) {
-            std::string message = errno == EEXIST ? target.string() + " appeared while the import ran; it is kept"
-                                                  : systemError("cannot write", target);
-            rollBack();
-            throw ImportError(message);
-        }
-        s.placed = true;
+    // Every rename must be one that can be made before the journal decides
+    // the change. The writer's lock keeps other imports out; a file that a
+    // person put there since the run looked is kept all the same.
+    for (std::size_t i = 0; i < staged_.size(); ++i) {
+        struct stat st {};
+        const std::filesystem::path target = folder_ / staged_[i].to;
+        if (::lstat(target.c_str(), &st) != 0) continue;
+        std::string problem;
+        if (!mayReplace_[i]) problem = target.string() + " appeared while the import ran; it is kept";
+        else if (!S_ISREG(st.st_mode)) problem = "cannot write " + target.string() + ": it is not a file";
+        if (problem.empty()) continue;
+        abandon();
+        throw ImportError(problem);
     }
-    for (Staged& s : staged_)
-        if (!s.backup.empty()) ::unlink(s.backup.c_str());
-    syncFolder(folder_);
+    try {
+        datafolder::commitRenames(folder_, staged_);
+    } catch (const datafolder::JournalError& e) {
+        // A journal that was written stays, with the files it names: the
+        // next run finishes the change.
+        committed_ = ::access((folder_ / datafolder::kJournalFileName).c_str(), F_OK) == 0;
+        if (!committed_) abandon();
+        throw ImportError(e.what());
+    }
     committed_ = true;
-}
-
-void FolderTransaction::rollBack() {
-    for (auto it = staged_.rbegin(); it != staged_.rend(); ++it) {
-        const std::filesystem::path target = folder_ / it->name;
-        if (it->placed) {
-            if (!it->backup.empty())
-                ::rename(it->backup.c_str(), target.c_str());
-            else
-                ::unlink(target.c_str());
-            it->placed = false;
-        } else {
-            ::unlink(it->temporary.c_str());
-            if (!it->backup.empty()) ::unlink(it->backup.c_str());
-        }
-    }
-    staged_.clear();
 }
 
 }  // namespace mrl::import

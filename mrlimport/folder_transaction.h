@@ -1,14 +1,16 @@
 #pragma once
-// Writes a set of files into the data folder as one change: each file is
-// written whole under a temporary name in the folder and flushed to disk,
-// and only then are they all renamed into place. A failure on the way
-// removes the temporary files and puts back what was renamed, so a failed
-// run leaves the folder as it was.
+// Writes a set of files into the data folder as one change, under the
+// folder's journal: each file is written whole under a temporary name and
+// flushed to disk, and the commit renames them all into place so that no
+// reader and no crash sees the change half done. A failure before the
+// commit removes the temporary files and leaves the folder as it was.
+// The folder's writer's lock is held by the caller (DataFolder).
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "formats/data_files.h"
+#include "platform/datafolder/commit_journal.h"
 
 namespace mrl::import {
 
@@ -24,23 +26,15 @@ public:
     // there by then. Throws ImportError when the folder cannot be written.
     void stage(const std::string& name, const datafiles::Bytes& bytes, bool mayReplace);
 
-    // Renames every staged file into place. Throws ImportError (after
-    // putting the folder back) when one cannot be.
+    // Renames every staged file into place. Throws ImportError.
     void commit();
 
 private:
-    struct Staged {
-        std::string name;
-        std::filesystem::path temporary;
-        bool mayReplace = false;
-        std::filesystem::path backup;  // the replaced file, kept until the commit is whole
-        bool placed = false;
-    };
-    std::filesystem::path temporaryName(const std::string& purpose);
-    void rollBack();
+    void abandon();  // removes the temporary files
 
     std::filesystem::path folder_;
-    std::vector<Staged> staged_;
+    std::vector<datafolder::Rename> staged_;
+    std::vector<bool> mayReplace_;
     bool committed_ = false;
 };
 

@@ -1,10 +1,6 @@
 #include "mrlimport/import_class.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "base/text.h"
 #include "classdata/class_file.h"
@@ -13,26 +9,33 @@
 #include "mrlimport/data_folder.h"
 #include "mrlimport/export_kind.h"
 #include "mrlimport/folder_transaction.h"
+#include "platform/datafolder/bounded_file.h"
 
 namespace mrl::import {
 namespace {
 
+// The export ("-": the standard input), opened as every outside file is (a
+// named pipe or a device is refused) and read no further than one byte past
+// the largest CSV, which readCsv refuses with its size.
 std::string readWholeFile(const std::filesystem::path& path) {
-    std::ifstream file;
-    std::istream* stream = &std::cin;
-    if (path != "-") {
-        file.open(path, std::ios::binary);
-        if (!file) throw ImportError("cannot read " + path.string() + ": " + std::strerror(errno));
-        stream = &file;
-    }
-    std::istream& in = *stream;
     std::string bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxCsvBytes) break;  // readCsv refuses it with its size
+    if (path == "-") {
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+            if (bytes.size() > kMaxCsvBytes) break;  // readCsv refuses it with its size
+        }
+        if (std::cin.bad()) throw ImportError("cannot read the standard input");
+        return bytes;
     }
-    if (in.bad()) throw ImportError("cannot read " + path.string());
+    try {
+        datafolder::streamFile(path, 65536, [&bytes](std::string_view piece) {
+            bytes.append(piece);
+            return bytes.size() <= kMaxCsvBytes;
+        });
+    } catch (const datafolder::FileRefused& e) {
+        throw ImportError("cannot read " + path.string() + ": " + e.what());
+    }
     return bytes;
 }
 
@@ -118,10 +121,10 @@ ClassImportResult importClass(const ClassImport& request) {
     CsvTable table = readCsv(readWholeFile(request.csv));
     Gradebook book = readGradebook(table, request.layout);
     for (const LeftOut& l : book.leftOut) result.changes.push_back({l.at, l.message});
-    DataFolder folder(request.data);
+    DataFolder folder(request.data, FolderAccess::Change, request.wait);
 
     const std::string indexName = folder.hostName(std::string(kScoringIndexName));
-    std::optional<datafiles::Bytes> index = folder.read(indexName);
+    std::optional<datafiles::Bytes> index = folder.read(indexName, kMaxScoringIndexBytes);
     ClassData data = index ? loadIndex(folder, *index) : ClassData{};
     const SlotChoice choice = chooseSlot(data, request, fileName);
     const ClassSlot& oldSlot = data.slots[static_cast<std::size_t>(choice.index)];

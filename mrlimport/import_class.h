@@ -2,6 +2,7 @@
 // "mrlimport class": one class from a CSV export into the data folder, as a
 // class grading file and a slot of the scoring index (created with the
 // default scale when the folder has none).
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct ClassImport {
     std::optional<std::string> fileName;   // default: from the CSV file's name
     bool replace = false;                  // an existing class file or slot may be replaced
     std::optional<ExportKind> layout;      // default: recognised from the header
+    std::chrono::milliseconds wait{10000}; // for another import into the folder to end
     ClassOptions options;                  // options.fileName is set by the import
 };
 

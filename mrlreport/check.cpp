@@ -8,6 +8,8 @@
 #include "mrlreport/dump.h"
 #include "mrlreport/file_analysis.h"
 #include "mrlreport/file_kind.h"
+#include "platform/datafolder/commit_journal.h"
+#include "platform/datafolder/folder_lock.h"
 
 namespace mrl::report {
 
@@ -36,8 +38,22 @@ std::vector<CheckLine> checkFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) throw DumpError(folder.string() + ": no such folder");
     std::vector<std::string> names;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    std::vector<CheckLine> lines;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        // The writer's lock file holds nothing; a journal or a temporary
+        // file is what an import left when it did not finish.
+        if (name == datafolder::kLockFileName) continue;
+        if (name == datafolder::kJournalFileName) {
+            lines.push_back({name, true,
+                             name + ": an import did not finish its change; the programs read the files as it "
+                                    "leaves them, and the next mrlimport run finishes it"});
+            continue;
+        }
+        if (name.starts_with(datafolder::kTemporaryPrefix)) continue;
+        std::error_code kindError;
+        if (it->is_regular_file(kindError)) names.push_back(std::move(name));
+    }
     if (ec) throw DumpError(folder.string() + ": cannot be read");
     std::sort(names.begin(), names.end());
 
@@ -50,11 +66,15 @@ std::vector<CheckLine> checkFolder(const std::filesystem::path& folder) {
     std::string indexName;
     for (const std::string& n : names)
         if (kindOfFile(n, "") == FileKind::ScoringIndex && indexName.empty()) indexName = n;
-    std::vector<CheckLine> lines;
     if (indexName.empty()) {
         lines.push_back({"Scoring.!!!", true, "Scoring.!!!: passed over: not found; no class file can be read"});
     } else {
-        const FileAnalysis index = analyseScoringIndex(readSuiteFile(folder / indexName));
+        FileAnalysis index;
+        try {
+            index = analyseScoringIndex(readSuiteFile(folder / indexName));
+        } catch (const DumpError&) {
+            // Its own line below says why.
+        }
         int slot = 0;
         for (const Json& s : index.fields["slots"]) {
             ++slot;
@@ -72,7 +92,17 @@ std::vector<CheckLine> checkFolder(const std::filesystem::path& folder) {
     std::set<std::string> present;
     for (const std::string& n : names) {
         present.insert(upperCase(n));
-        const std::string bytes = readSuiteFile(folder / n);
+        // Each file is judged on its own: one that cannot be read is passed
+        // over, and the check goes on.
+        std::string bytes;
+        try {
+            bytes = readSuiteFile(folder / n);
+        } catch (const DumpError& e) {
+            const std::string why = e.what();
+            const std::string path = (folder / n).string() + ": ";
+            lines.push_back({n, true, n + ": passed over: " + (why.starts_with(path) ? why.substr(path.size()) : why)});
+            continue;
+        }
         FileKind kind = kindOfFile(n, bytes);
         if (namedClasses.contains(upperCase(n))) {
             kind = FileKind::ClassFile;

@@ -1,10 +1,8 @@
 #include "mrlreport/dump.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "mrlreport/file_analysis.h"
 #include "mrlreport/file_kind.h"
+#include "platform/datafolder/bounded_file.h"
 
 namespace mrl::report {
 
@@ -43,18 +41,12 @@ std::string dumpBytes(std::string_view fileName, std::string_view bytes) {
 }
 
 std::string readSuiteFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) throw DumpError(file.string() + ": no such file");
-    if (!std::filesystem::is_regular_file(file, ec)) throw DumpError(file.string() + ": not a file");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) throw DumpError(file.string() + ": cannot be read");
-    if (size > kMaxDumpSize) throw DumpError(file.string() + ": " + std::to_string(size) +
-                                             " bytes, larger than any file of the suite");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    if (size > 0) bytes << in.rdbuf();
-    if (!in) throw DumpError(file.string() + ": cannot be read");
-    return bytes.str();
+    try {
+        return datafolder::readSmallFile(file, kMaxDumpSize);
+    } catch (const datafolder::FileRefused& e) {
+        if (e.missing) throw DumpError(file.string() + ": no such file");
+        throw DumpError(file.string() + ": " + e.what());
+    }
 }
 
 std::string dumpFile(const std::filesystem::path& file) {

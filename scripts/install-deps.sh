@@ -11,8 +11,9 @@ packages=(
   # What the tests run: the archivers, a real terminal, the PDF and sixel
   # checkers, the printing command, groff and mandoc for the manual pages,
   # bash-completion for the completion test, mount for a small drive (tic, of
-  # ncurses-bin, compiles the tests' terminal entries).
-  jlha-utils lhasa tmux poppler-utils cups-client groff-base mandoc bash-completion mount
+  # ncurses-bin, compiles the tests' terminal entries), strace for the commit
+  # test's signals at system calls.
+  jlha-utils lhasa tmux poppler-utils cups-client groff-base mandoc bash-completion mount strace
   # The peers of bench/whole_process.sh's table.
   dialog chafa python3
 )

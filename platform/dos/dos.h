@@ -117,6 +117,9 @@ struct HostDosOptions {
     std::map<std::string, std::string> environment; // what environment() answers
     std::filesystem::path programFile;              // empty: the running executable
     int version = 500;
+    // Each data file is read under the shared lock of its folder (a writer
+    // that holds the folder's lock itself turns this off).
+    bool lockDataReads = true;
 };
 std::unique_ptr<Dos> makeHostDos(const HostDosOptions& options);
 

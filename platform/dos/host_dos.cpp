@@ -1,6 +1,7 @@
 #include "platform/dos/host_dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/datafolder/commit_journal.h"
+#include "platform/datafolder/folder_lock.h"
 #include "platform/dos/child_program.h"
 #include "platform/dos/dos_path.h"
 #include "platform/dos/dos_wildcard.h"
@@ -69,7 +72,10 @@ std::filesystem::path programFileOf(const HostDosOptions& options) {
 }  // namespace
 
 HostDos::HostDos(const HostDosOptions& options)
-    : drives_(DriveMap::parse(options.drives)), environment_(options.environment), version_(options.version) {
+    : drives_(DriveMap::parse(options.drives)),
+      environment_(options.environment),
+      version_(options.version),
+      lockDataReads_(options.lockDataReads) {
     // A program file outside every drive gets a drive of its own, the last
     // free letter, so its directory (help and driver files) can be reached.
     auto program = programFileOf(options);
@@ -157,10 +163,15 @@ bool HostDos::changeDirectory(const std::string& path) {
 
 std::optional<std::uint8_t> HostDos::attributes(const std::string& path) {
     auto r = resolve(path);
-    if (!r) return std::nullopt;
     struct stat st {};
-    if (::stat(r->host.c_str(), &st) != 0) return std::nullopt;
-    return attributesOf(st, r->names.empty() ? std::string{} : r->names.back());
+    if (r && ::stat(r->host.c_str(), &st) == 0)
+        return attributesOf(st, r->names.empty() ? std::string{} : r->names.back());
+    // A file that a commit left half done is there as its journal has it.
+    auto written = pathAsWritten(path);
+    if (!written || written->filename().empty()) return std::nullopt;
+    auto journalled = datafolder::journalledFile(written->parent_path(), written->filename().string());
+    if (!journalled || ::stat(journalled->c_str(), &st) != 0) return std::nullopt;
+    return attributesOf(st, written->filename().string());
 }
 
 int HostDos::makeDirectory(const std::string& path) {
@@ -270,14 +281,22 @@ std::optional<std::filesystem::path> HostDos::pathAsWritten(const std::string& p
 }
 
 std::unique_ptr<RecordFile> HostDos::openRecords(const std::string& path, std::size_t recordLength) {
+    auto written = pathAsWritten(path);
+    if (!written) return nullptr;
+    // The file is read under its folder's shared lock, held until it
+    // closes; where a commit was left half done (its journal is there), the
+    // file is read in the state the journal describes.
+    const std::filesystem::path dir = written->parent_path();
+    datafolder::FolderLock lock = lockDataReads_ ? datafolder::FolderLock::shared(dir) : datafolder::FolderLock{};
+    if (auto journalled = datafolder::journalledFile(dir, written->filename().string()))
+        return openHostRecordFile(*journalled, recordLength, lock.release());
     // A file that opens under the names as written is the one the lookup
     // would find (a name stored exactly so wins), without its checks name
     // by name: a report opens its data files under their stored names.
-    if (auto written = pathAsWritten(path))
-        if (auto file = openHostRecordFile(*written, recordLength)) return file;
+    if (auto file = openHostRecordFile(*written, recordLength, lock.held() ? ::fcntl(lock.fd(), F_DUPFD_CLOEXEC, 0) : -1)) return file;
     auto r = resolve(path);
     if (!r) return nullptr;
-    return openHostRecordFile(r->host, recordLength);
+    return openHostRecordFile(r->host, recordLength, lock.release());
 }
 
 int HostDos::execute(const std::string& program, const std::string& tail,

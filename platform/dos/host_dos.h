@@ -67,6 +67,7 @@ private:
     std::string programPath_;
     int version_ = 500;
     int childReturnCode_ = 0;
+    bool lockDataReads_ = true;
 };
 
 }  // namespace mrl

@@ -1,14 +1,14 @@
 #include "platform/dos/record_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <vector>
 
 #include "base/program_exit.h"
+#include "platform/datafolder/bounded_file.h"
 
 namespace mrl {
 namespace {
@@ -29,10 +29,12 @@ constexpr std::size_t kLoadBytes = std::size_t{1} << 20;
 // file.
 class HostRecordFile final : public RecordFile {
 public:
-    HostRecordFile(int fd, std::size_t length, std::int64_t fileBytes)
-        : fd_(fd), length_(length), fileBytes_(fileBytes), records_(fileBytes / static_cast<std::int64_t>(length)) {}
+    HostRecordFile(int fd, std::size_t length, std::int64_t fileBytes, int lockFd)
+        : fd_(fd), lockFd_(lockFd), length_(length), fileBytes_(fileBytes),
+          records_(fileBytes / static_cast<std::int64_t>(length)) {}
     ~HostRecordFile() override {
         if (fd_ >= 0) ::close(fd_);
+        if (lockFd_ >= 0) ::close(lockFd_);
     }
     HostRecordFile(const HostRecordFile&) = delete;
     HostRecordFile& operator=(const HostRecordFile&) = delete;
@@ -74,6 +76,7 @@ public:
         if (fd_ < 0) raiseRuntimeError(FileNotOpen);
         int fd = fd_;
         fd_ = -1;
+        if (lockFd_ >= 0) ::close(std::exchange(lockFd_, -1));
         bytes_.clear();
         bytes_.shrink_to_fit();
         if (::close(fd) != 0 && errno != EINTR) raiseRuntimeError(DiskReadError);
@@ -104,6 +107,7 @@ private:
     }
 
     int fd_;
+    int lockFd_;  // the folder's shared lock, or -1
     std::size_t length_;
     std::int64_t fileBytes_;
     std::int64_t records_;  // whole records at opening, counted once: asked before every read
@@ -114,19 +118,19 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RecordFile> openHostRecordFile(const std::filesystem::path& path, std::size_t recordLength) {
-    if (recordLength == 0) return nullptr;
-    // Opened without waiting, so a named pipe in place of a data file
-    // cannot hold the program; only a regular file is kept.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+std::unique_ptr<RecordFile> openHostRecordFile(const std::filesystem::path& path, std::size_t recordLength,
+                                               int lockFd) {
+    if (recordLength == 0) {
+        if (lockFd >= 0) ::close(lockFd);
         return nullptr;
     }
-    // O_NONBLOCK has no effect on the reads of a regular file: it stays.
-    return std::make_unique<HostRecordFile>(fd, recordLength, static_cast<std::int64_t>(st.st_size));
+    try {
+        const datafolder::OpenedFile file = datafolder::openRegularFile(path);
+        return std::make_unique<HostRecordFile>(file.fd, recordLength, static_cast<std::int64_t>(file.size), lockFd);
+    } catch (const datafolder::FileRefused&) {
+        if (lockFd >= 0) ::close(lockFd);
+        return nullptr;
+    }
 }
 
 }  // namespace mrl

@@ -12,8 +12,8 @@ using testing::TempFolder;
 
 datafiles::Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-// A failure in the middle of writing the files puts back what was renamed
-// and leaves no temporary file: the folder is as it was.
+// A file that cannot be replaced stops the change before anything is
+// renamed and leaves no temporary file: the folder is as it was.
 TEST(FolderTransaction, AFailedCommitLeavesTheFolderAsItWas) {
     TempFolder folder("mrl-import");
     folder.file("KEPT", "old bytes");

@@ -15,6 +15,7 @@
 #include "mrlimport/csv_reader.h"
 #include "mrlimport/program.h"
 #include "mrlreport/program.h"
+#include "platform/datafolder/folder_lock.h"
 #include "platform/dos/dos.h"
 #include "tests/support/temp_folder.h"
 
@@ -46,11 +47,13 @@ inline std::string fileText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// Every file of a folder (temporary ones too) with a hash of its bytes.
+// Every file of a folder (temporary ones too) with a hash of its bytes; the
+// writer's lock file, which any import may make, aside.
 inline std::map<std::string, std::size_t> folderHashes(const std::filesystem::path& dir) {
     std::map<std::string, std::size_t> hashes;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        hashes[entry.path().filename().string()] = std::hash<std::string>{}(fileText(entry.path()));
+        if (entry.path().filename() != datafolder::kLockFileName)
+            hashes[entry.path().filename().string()] = std::hash<std::string>{}(fileText(entry.path()));
     return hashes;
 }
 

@@ -45,7 +45,7 @@ TEST(Program, ExitStatusesOfTheRealProgram) {
     ProcessRun bad = runProgram(folder, "class " + (folder.root() / "bad.csv").string() + data);
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.err, "mrlimport: bad.csv: row 2, column 2 (B): \"nine\" is not a score\n");
-    EXPECT_TRUE(std::filesystem::is_empty(folder.root() / "data"));
+    EXPECT_TRUE(testing::folderHashes(folder.root() / "data").empty());
 
     ProcessRun ok = runProgram(folder, "class " + (folder.root() / "ok.csv").string() + data);
     EXPECT_EQ(ok.code, 0) << ok.err;
