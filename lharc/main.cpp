@@ -18,13 +18,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/escaped_text.h"
 #include "platform/dos/dos.h"
 #include "lharc/extract.h"
 
 namespace {
 
+// Entry names come from the archive: their control characters are escaped.
 void writeOut(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    const std::string shown = mrl::escapeControls(text, mrl::LineEnds::Kept);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
 }
 

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "classdata/class_file.h"
 #include "mrlimport/data_folder.h"
+#include "mrlimport/formula_guard.h"
 #include "mrlimport/import_error.h"
 
 namespace mrl::import {
@@ -18,10 +19,10 @@ bool isUnused(const AssignmentEntry& a, std::int16_t storedMaximum) {
 }
 
 std::string row(const std::string& first, const std::vector<std::string>& rest) {
-    std::string line = csvField(first);
+    std::string line = csvField(guardFormula(first));
     for (const std::string& cell : rest) {
         line.push_back(',');
-        line += csvField(cell);
+        line += csvField(guardFormula(cell));
     }
     line.push_back('\n');
     return line;

@@ -1,6 +1,5 @@
 #include "mrlimport/data_folder.h"
 
-
 #include "base/text.h"
 #include "mrlimport/import_error.h"
 #include "platform/datafolder/bounded_file.h"

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "mrlimport/layout_reading.h"
+#include "mrlimport/formula_guard.h"
 
 namespace mrl::import {
 namespace {
@@ -66,7 +67,15 @@ Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> forced)
         case ExportKind::Moodle: book = layout::readMoodle(table, *header, problems); break;
         case ExportKind::Blackboard: book = layout::readBlackboard(table, *header, problems); break;
         case ExportKind::Brightspace: book = layout::readBrightspace(table, *header, problems); break;
-        case ExportKind::Plain: book = layout::readPlain(table, *header, problems); break;
+        case ExportKind::Plain:
+            if (carriesExportFacts(table, *header)) {
+                CsvTable unguarded = table;
+                unguardTable(unguarded);
+                book = layout::readPlain(unguarded, *header, problems);
+            } else {
+                book = layout::readPlain(table, *header, problems);
+            }
+            break;
     }
     if (book.assignments.empty() && problems.empty())
         problems.add({}, "no assignment columns found in this " + std::string(kindName(kind)) +

@@ -46,7 +46,7 @@ inline constexpr std::string_view kHelpText =
     "  --transliterate      replace characters code page 437 lacks by their nearest\n"
     "                       form\n"
     "  --replace            replace an existing class file, slot or period file\n"
-    "  --wait SECONDS       wait so long for another import into the folder (default 10)\n"
+    "  --wait SECONDS       how long to wait for another import (default 10)\n"
     "\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"

@@ -1,5 +1,6 @@
 #include "mrlimport/program.h"
 
+#include "base/escaped_text.h"
 #include "base/program_exit.h"
 #include "mrlimport/arguments.h"
 #include "mrlimport/export_kind.h"
@@ -10,15 +11,19 @@ namespace {
 
 constexpr std::string_view kProgram = "mrlimport";
 
+// One message line; text from the CSV or the data folder in it has its
+// control characters escaped.
+void errorLine(std::ostream& err, const std::string& text) { err << kProgram << ": " << escapeControls(text) << "\n"; }
+
 void listChanges(const std::string& source, const Changes& changes, std::ostream& err) {
-    for (const Change& c : changes) err << kProgram << ": " << placedMessage(source, c.at, c.message) << "\n";
+    for (const Change& c : changes) errorLine(err, placedMessage(source, c.at, c.message));
 }
 
 // One line per problem, the file's own first; the count of those not shown.
 void listProblems(const std::string& source, const ImportError& e, std::ostream& err) {
-    for (const Problem& p : e.problems()) err << kProgram << ": " << placedMessage(source, p.at, p.message) << "\n";
+    for (const Problem& p : e.problems()) errorLine(err, placedMessage(source, p.at, p.message));
     if (e.total() > e.problems().size())
-        err << kProgram << ": " << (e.total() - e.problems().size()) << " more problems not shown\n";
+        errorLine(err, std::to_string(e.total() - e.problems().size()) + " more problems not shown");
 }
 
 int run(const ShowHelp&, std::ostream& out, std::ostream&) {
@@ -49,7 +54,7 @@ int run(const ClassImport& request, std::ostream& out, std::ostream& err) {
 
 int run(const ClosePeriod& request, std::ostream& out, std::ostream& err) {
     ClosePeriodResult r = closePeriod(request);
-    for (const std::string& note : r.notes) err << kProgram << ": " << note << "\n";
+    for (const std::string& note : r.notes) errorLine(err, note);
     std::size_t students = 0;
     for (const auto& c : r.classes) students += c.students.size();
     out << r.fileName << ": " << r.classes.size() << (r.classes.size() == 1 ? " class, " : " classes, ") << students
@@ -74,21 +79,21 @@ int runMrlimport(const std::vector<std::string>& args, std::ostream& out, std::o
         Command command = parseArguments(args);
         return std::visit([&](const auto& c) { return run(c, out, err); }, command);
     } catch (const UsageError& e) {
-        err << kProgram << ": " << e.message << " (mrlimport --help lists the commands and options)\n";
+        errorLine(err, e.message + " (mrlimport --help lists the commands and options)");
         return kExitBadUsage;
     } catch (const ImportError& e) {
-        err << kProgram << ": " << e.what() << "\n";
+        errorLine(err, e.what());
         return kExitBadData;
     } catch (const ProgramExit& e) {
         // A read error in the data folder, as the readers report it.
         std::string text = e.stderrText;
         while (!text.empty() && text.back() == '\n') text.pop_back();
-        err << kProgram << ": " << (text.empty() ? "cannot read the data folder" : text) << "\n";
+        errorLine(err, text.empty() ? "cannot read the data folder" : text);
         return kExitBadData;
     } catch (const std::exception& e) {
         // Nothing was renamed into the folder: the transaction rolls back as
         // the exception passes.
-        err << kProgram << ": " << e.what() << "\n";
+        errorLine(err, e.what());
         return kExitBadData;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "base/escaped_text.h"
 #include "base/text.h"
 #include "mrl_version.h"
 #include "mrlreport/arguments.h"
@@ -19,7 +20,9 @@ namespace {
 
 constexpr std::string_view kProgram = "mrlreport";
 
-void errorLine(std::ostream& err, const std::string& text) { err << kProgram << ": " << text << "\n"; }
+// One message line; names from the data folder and the command line in it
+// have their control characters escaped.
+void errorLine(std::ostream& err, const std::string& text) { err << kProgram << ": " << escapeControls(text) << "\n"; }
 
 // Each line of a multi-line message as a line of its own.
 void errorLines(std::ostream& err, const std::string& prefix, const std::string& text) {
@@ -139,7 +142,7 @@ int runCheck(const Arguments& a, std::ostream& out, std::ostream& err) {
     try {
         bool passedOver = false;
         for (const CheckLine& line : checkFolder(a.target)) {
-            out << cp437ToUtf8(line.text) << "\n";
+            out << escapeControls(cp437ToUtf8(line.text)) << "\n";
             passedOver = passedOver || line.passedOver;
         }
         return finishedOutput(out, err, passedOver ? kExitBadData : kExitDone);

@@ -87,7 +87,8 @@ std::string readSmallFile(const std::filesystem::path& file, std::uint64_t maxBy
     // is refused all the same, one byte past the maximum.
     char buffer[65536];
     for (;;) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, maxBytes + 1 - bytes.size()));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, maxBytes + 1 - bytes.size()));
         const std::size_t n = readSome(opened.fd, buffer, want);
         if (n == 0) break;
         bytes.append(buffer, n);

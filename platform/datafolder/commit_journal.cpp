@@ -85,8 +85,7 @@ void renameAll(const std::filesystem::path& dir, const std::vector<Rename>& rena
 
 void removeJournal(const std::filesystem::path& dir) {
     const std::filesystem::path journal = dir / kJournalFileName;
-    if (::unlink(journal.c_str()) != 0 && errno != ENOENT)
-        throw JournalError(systemError("cannot remove", journal));
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) throw JournalError(systemError("cannot remove", journal));
     syncFolder(dir);
 }
 

@@ -293,7 +293,9 @@ std::unique_ptr<RecordFile> HostDos::openRecords(const std::string& path, std::s
     // A file that opens under the names as written is the one the lookup
     // would find (a name stored exactly so wins), without its checks name
     // by name: a report opens its data files under their stored names.
-    if (auto file = openHostRecordFile(*written, recordLength, lock.held() ? ::fcntl(lock.fd(), F_DUPFD_CLOEXEC, 0) : -1)) return file;
+    if (auto file =
+            openHostRecordFile(*written, recordLength, lock.held() ? ::fcntl(lock.fd(), F_DUPFD_CLOEXEC, 0) : -1))
+        return file;
     auto r = resolve(path);
     if (!r) return nullptr;
     return openHostRecordFile(r->host, recordLength, lock.release());

@@ -30,7 +30,10 @@ constexpr std::size_t kLoadBytes = std::size_t{1} << 20;
 class HostRecordFile final : public RecordFile {
 public:
     HostRecordFile(int fd, std::size_t length, std::int64_t fileBytes, int lockFd)
-        : fd_(fd), lockFd_(lockFd), length_(length), fileBytes_(fileBytes),
+        : fd_(fd),
+          lockFd_(lockFd),
+          length_(length),
+          fileBytes_(fileBytes),
           records_(fileBytes / static_cast<std::int64_t>(length)) {}
     ~HostRecordFile() override {
         if (fd_ >= 0) ::close(fd_);

@@ -39,7 +39,7 @@ pid_t start(const std::vector<std::string>& command, const std::filesystem::path
 }
 
 struct Finished {
-    int code = -1;    // exit code, or -1 when a signal ended it
+    int code = -1;  // exit code, or -1 when a signal ended it
     int signal = 0;
     std::string output;
 };
@@ -85,7 +85,8 @@ TEST(ConcurrentImports, EverySuccessIsInTheIndexAndOneOfTwoOnASlotIsRefused) {
         SCOPED_TRACE(pair);
         const bool sameSlot = pair % 2 == 1;
         const auto data = folder.dir("data" + std::to_string(pair));
-        const std::vector<std::string> slot = sameSlot ? std::vector<std::string>{"--slot", "3"} : std::vector<std::string>{};
+        const std::vector<std::string> slot =
+            sameSlot ? std::vector<std::string>{"--slot", "3"} : std::vector<std::string>{};
         std::vector<std::string> first = slot, second = slot;
         first.insert(first.end(), {"--file", "ALPHA"});
         second.insert(second.end(), {"--file", "BETA"});
@@ -157,14 +158,18 @@ TEST(KilledImports, TheFolderReadsAsTheOldOrTheNewStateAfterAKillAtEveryStep) {
     // replaced with new categories (both files replaced).
     const std::vector<Change> changes = {
         {"new class", {"class", other.string(), "--file", "BIO"}},
-        {"replaced class", {"class", second.string(), "--file", "ALG", "--replace", "--categories", "QUIZ=30,TEST=70", "--category",
+        {"replaced class",
+         {"class", second.string(), "--file", "ALG", "--replace", "--categories", "QUIZ=30,TEST=70", "--category",
           "Quiz=QUIZ", "--category", "Test=TEST"}},
     };
     for (const Change& change : changes) {
         const auto base = folder.dir(std::string("base-") + change.what);
-        ASSERT_EQ(run(importCommand(first, base, {"--file", "ALG", "--categories", "QUIZ=50,TEST=50", "--category",
-                                                  "Quiz=QUIZ", "--category", "Test=TEST"}),
-                      folder.root() / "log").code, 0);
+        ASSERT_EQ(run(importCommand(first, base,
+                                    {"--file", "ALG", "--categories", "QUIZ=50,TEST=50", "--category", "Quiz=QUIZ",
+                                     "--category", "Test=TEST"}),
+                      folder.root() / "log")
+                      .code,
+                  0);
         const FolderState oldState = stateOf(base);
         const std::string oldReport = reportOf(base, folder.root() / "log");
         const auto done = folder.dir(std::string("done-") + change.what);
@@ -181,14 +186,21 @@ TEST(KilledImports, TheFolderReadsAsTheOldOrTheNewStateAfterAKillAtEveryStep) {
         for (const char* call : {"fsync", "rename", "unlink"}) {
             for (const char* signal : {"KILL", "TERM"}) {
                 for (int when = 1;; ++when) {
-                    SCOPED_TRACE(std::string(change.what) + ": SIG" + signal + " at " + call + " " + std::to_string(when));
+                    SCOPED_TRACE(std::string(change.what) + ": SIG" + signal + " at " + call + " " +
+                                 std::to_string(when));
                     const auto dir = folder.root() / "try";
                     std::filesystem::remove_all(dir);
                     std::filesystem::copy(base, dir);
-                    std::vector<std::string> traced{"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                                    std::string("trace=") + call,
-                                                    "-e", std::string("inject=") + call + ":signal=" + signal +
-                                                              ":when=" + std::to_string(when)};
+                    std::vector<std::string> traced{
+                        "strace",
+                        "-f",
+                        "-qq",
+                        "-o",
+                        "/dev/null",
+                        "-e",
+                        std::string("trace=") + call,
+                        "-e",
+                        std::string("inject=") + call + ":signal=" + signal + ":when=" + std::to_string(when)};
                     traced.insert(traced.end(), command.begin(), command.end() - 1);
                     traced.push_back(dir.string());
                     const Finished killed = run(traced, folder.root() / "log");
@@ -203,7 +215,8 @@ TEST(KilledImports, TheFolderReadsAsTheOldOrTheNewStateAfterAKillAtEveryStep) {
                     EXPECT_TRUE(report == oldReport || report == newReport) << report;
 
                     // The next run (a read of the folder) finishes what was left.
-                    run({(kBin / "mrlimport").string(), "export", "ALG", "--data", dir.string()}, folder.root() / "log");
+                    run({(kBin / "mrlimport").string(), "export", "ALG", "--data", dir.string()},
+                        folder.root() / "log");
                     const FolderState after = stateOf(dir);
                     EXPECT_TRUE(after.files == oldState.files || after.files == newState.files);
                     if (journalLeft) {
