@@ -97,7 +97,12 @@ std::vector<datafiles::Category> categoriesOf(const ClassSlot& slot) {
 // and readable as one.
 std::vector<std::string> storedNames(DataFolder& folder, const std::string& fileName) {
     std::vector<std::string> names;
-    std::optional<datafiles::Bytes> bytes = folder.read(fileName);
+    std::optional<datafiles::Bytes> bytes;
+    try {
+        bytes = folder.read(fileName, kMaxClassFileBytes);
+    } catch (const ImportError&) {
+        return names;  // no class file (a pipe, a device, an outsized file): the commit refuses to replace it
+    }
     if (!bytes || bytes->size() % kClassRecordLength != 0) return names;
     for (std::size_t at = kClassRecordLength * static_cast<std::size_t>(kFirstStudentRecord);
          at + kClassRecordLength <= bytes->size(); at += kClassRecordLength) {
