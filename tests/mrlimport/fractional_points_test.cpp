@@ -96,7 +96,7 @@ TEST(FractionalPoints, WhereScalingCannotHoldTheImportIsRefused) {
         testing::ImportRun run = testing::runImport({"class", csv.string(), "--data", dir.string()});
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.err, "mrlimport: bad.csv: " + c.message + "\n");
-        EXPECT_TRUE(std::filesystem::is_empty(dir));
+        EXPECT_TRUE(testing::folderHashes(dir).empty());  // the lock file aside
     }
 }
 
