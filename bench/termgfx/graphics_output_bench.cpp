@@ -1,6 +1,9 @@
-// Encoding the demo data's first chart for each way of showing it, at the
-// terminal sizes of a small, a middling and a large window: time, and the
-// bytes that go to the terminal (counter "bytes").
+// Showing the demo data's first chart each way, at the terminal sizes of a
+// small, a middling and a large window, through the pictures the terminal
+// display uses (a protocol's writer behind its presenter, with the size
+// limits the program keeps): time, and the bytes that go to the terminal
+// (counter "bytes"). A fresh presenter each time, as at a chart's first
+// drawing (a presenter does not send a frame the terminal shows already).
 #include <benchmark/benchmark.h>
 
 #include "platform/termgfx/graphics_output.h"
@@ -26,10 +29,11 @@ void BM_PngLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_PngLevel)->DenseRange(1, 9)->Unit(benchmark::kMicrosecond);
 
-void BM_Render(benchmark::State& state, mrl::GraphicsProtocol protocol, mrl::TerminalSize size) {
+void BM_Present(benchmark::State& state, mrl::GraphicsProtocol protocol, mrl::TerminalSize size) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string out = mrl::renderGraphics(protocol, chart(), size);
+        const auto pictures = mrl::picturesFor(protocol);
+        std::string out = pictures->present(chart(), size);
         bytes = out.size();
         benchmark::DoNotOptimize(out);
     }
@@ -39,15 +43,15 @@ void BM_Render(benchmark::State& state, mrl::GraphicsProtocol protocol, mrl::Ter
 using mrl::GraphicsProtocol;
 using mrl::TerminalSize;
 // 8x20-pixel cells: 80x25 holds 640x480 unscaled (the last row stays free).
-BENCHMARK_CAPTURE(BM_Render, sixel_80x25, GraphicsProtocol::Sixel, TerminalSize{80, 25, 640, 500})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, sixel_120x40, GraphicsProtocol::Sixel, TerminalSize{120, 40, 960, 800})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, sixel_200x60, GraphicsProtocol::Sixel, TerminalSize{200, 60, 1600, 1200})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, kitty_80x25, GraphicsProtocol::Kitty, TerminalSize{80, 25, 640, 500})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, kitty_120x40, GraphicsProtocol::Kitty, TerminalSize{120, 40, 960, 800})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, kitty_200x60, GraphicsProtocol::Kitty, TerminalSize{200, 60, 1600, 1200})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, blocks_80x25, GraphicsProtocol::Blocks, TerminalSize{80, 25})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, blocks_120x40, GraphicsProtocol::Blocks, TerminalSize{120, 40})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Render, blocks_200x60, GraphicsProtocol::Blocks, TerminalSize{200, 60})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, sixel_80x25, GraphicsProtocol::Sixel, TerminalSize{80, 25, 640, 500})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, sixel_120x40, GraphicsProtocol::Sixel, TerminalSize{120, 40, 960, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, sixel_200x60, GraphicsProtocol::Sixel, TerminalSize{200, 60, 1600, 1200})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, kitty_80x25, GraphicsProtocol::Kitty, TerminalSize{80, 25, 640, 500})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, kitty_120x40, GraphicsProtocol::Kitty, TerminalSize{120, 40, 960, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, kitty_200x60, GraphicsProtocol::Kitty, TerminalSize{200, 60, 1600, 1200})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, blocks_80x25, GraphicsProtocol::Blocks, TerminalSize{80, 25})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, blocks_120x40, GraphicsProtocol::Blocks, TerminalSize{120, 40})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Present, blocks_200x60, GraphicsProtocol::Blocks, TerminalSize{200, 60})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
