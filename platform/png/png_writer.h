@@ -3,6 +3,7 @@
 // palette of up to 16 colours is written with 4 bits a pixel, a longer one
 // with 8) or, without a palette, grey levels. Rows are asked for one at a
 // time, so a large picture never has to be held whole.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,17 @@ using PngByteSink = std::function<void(const std::uint8_t* bytes, std::size_t le
 // or a pixel outside the palette (nothing more is written then), and
 // std::runtime_error when the encoder fails.
 void writePng(const PngFormat& format, const PngRowSource& rows, const PngByteSink& sink);
+
+// The palette index each byte value of a picture's rows shows; an index not
+// below the palette's size refuses the byte as a pixel outside the palette.
+using PngIndexMap = std::array<std::uint8_t, 256>;
+
+// Rows held elsewhere, as they are: row y starts at `rows(y)` (width
+// bytes). With a palette, each byte is looked up in `indexes` as the row is
+// packed for the encoder, in the same pass that checks it; nothing is
+// copied or converted beforehand.
+using PngRowView = std::function<const std::uint8_t*(int y)>;
+void writePng(const PngFormat& format, const PngIndexMap& indexes, const PngRowView& rows, const PngByteSink& sink);
 
 // A picture held whole.
 struct PngPicture {

@@ -10,20 +10,28 @@
 
 namespace mrl {
 
+// The framebuffer's own rows go to the encoder, each colour number looked up
+// as the encoder packs the row (paletteIndex() as a table).
 std::vector<std::uint8_t> encodePng(const Framebuffer& frame, int compressionLevel) {
     if (frame.width() <= 0 || frame.height() <= 0) throw std::runtime_error("empty framebuffer");
-    PngPicture picture;
-    picture.format.width = frame.width();
-    picture.format.height = frame.height();
-    picture.format.compressionLevel = compressionLevel;
+    PngFormat format;
+    format.width = frame.width();
+    format.height = frame.height();
+    format.compressionLevel = compressionLevel;
     for (int i = 0; i < 16; ++i) {
         const Rgb c = paletteColour(frame, i);
-        picture.format.palette.push_back(PngColour{c.r, c.g, c.b});
+        format.palette.push_back(PngColour{c.r, c.g, c.b});
     }
-    picture.pixels.reserve(frame.pixels().size());
-    for (std::uint8_t colour : frame.pixels())
-        picture.pixels.push_back(static_cast<std::uint8_t>(paletteIndex(frame, colour)));
-    return encodePng(picture);
+    PngIndexMap indexes{};
+    for (std::size_t v = 0; v < indexes.size(); ++v)
+        indexes[v] = static_cast<std::uint8_t>(paletteIndex(frame, static_cast<std::uint8_t>(v)));
+    const std::uint8_t* pixels = frame.pixels().data();
+    const auto rowBytes = static_cast<std::size_t>(frame.width());
+    std::vector<std::uint8_t> out;
+    writePng(
+        format, indexes, [&](int y) { return pixels + static_cast<std::size_t>(y) * rowBytes; },
+        [&](const std::uint8_t* bytes, std::size_t length) { out.insert(out.end(), bytes, bytes + length); });
+    return out;
 }
 
 std::string snapshotFileName(int counter) {

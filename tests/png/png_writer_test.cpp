@@ -160,5 +160,52 @@ TEST(PngWriter, RowsAreAskedForInOrderAndAFailedWriteStopsTheWriting) {
     EXPECT_THROW(writePng(format, rows, failing), DiskFull);
 }
 
+// Rows handed over as they are, each byte looked up in an index map, make
+// the same file as the picture of the looked-up indexes; a byte whose index
+// is outside the palette is refused before anything is written.
+TEST(PngWriter, RowsLookedUpInAnIndexMapMakeTheSameFile) {
+    struct Case {
+        const char* name;
+        std::size_t colours;
+        std::uint8_t (*index)(std::size_t byte);
+    } cases[] = {
+        {"colour numbers 0..15, masked", 16, [](std::size_t b) { return static_cast<std::uint8_t>(b & 15); }},
+        {"two colours: every non-zero number is 1", 2, [](std::size_t b) { return static_cast<std::uint8_t>(b != 0); }},
+        {"256 colours, reversed", 256, [](std::size_t b) { return static_cast<std::uint8_t>(255 - b); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PngPicture raw = picture(37, 5, 256);  // every byte value may occur
+        raw.format.palette = picture(1, 1, c.colours).format.palette;
+        PngIndexMap indexes{};
+        for (std::size_t b = 0; b < indexes.size(); ++b) indexes[b] = c.index(b);
+        PngPicture mapped = raw;
+        for (std::uint8_t& p : mapped.pixels) p = indexes[p];
+        std::vector<std::uint8_t> bytes;
+        writePng(
+            raw.format, indexes, [&](int y) { return raw.pixels.data() + static_cast<std::size_t>(y) * 37; },
+            [&](const std::uint8_t* b, std::size_t n) { bytes.insert(bytes.end(), b, b + n); });
+        EXPECT_EQ(bytes, encodePng(mapped));
+    }
+    PngPicture outside = picture(37, 5, 4);
+    PngIndexMap identity{};
+    for (std::size_t b = 0; b < identity.size(); ++b) identity[b] = static_cast<std::uint8_t>(b);
+    outside.pixels[37 * 5 - 1] = 4;
+    std::size_t written = 0;
+    EXPECT_THROW(writePng(
+                     outside.format, identity,
+                     [&](int y) { return outside.pixels.data() + static_cast<std::size_t>(y) * 37; },
+                     [&](const std::uint8_t*, std::size_t n) { written += n; }),
+                 std::invalid_argument);
+    outside.pixels[0] = 9;
+    written = 0;
+    EXPECT_THROW(writePng(
+                     outside.format, identity,
+                     [&](int y) { return outside.pixels.data() + static_cast<std::size_t>(y) * 37; },
+                     [&](const std::uint8_t*, std::size_t n) { written += n; }),
+                 std::invalid_argument);
+    EXPECT_EQ(written, 0u);  // a faulty first row: nothing written
+}
+
 }  // namespace
 }  // namespace mrl
