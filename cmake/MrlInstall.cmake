@@ -1,13 +1,17 @@
 # Install rules of the suite and its manual pages.
 #
 #   P/lib/marklore/     each suite program with the files it reads beside it
-#                       (the program directory: MRLGRAPH.HLP, the driver files)
+#                       (the program directory: MRLGRAPH.HLP, the driver files;
+#                       /usr/lib/<package> as the FHS has it for a program's
+#                       own binaries and architecture-dependent data together,
+#                       which /usr/libexec is not for)
 #   P/bin/<program>     a symbolic link to it (the programs find their files
 #                       through the link: the program path has links resolved)
 #   P/bin/mrl_printview the suite's tools, plainly
 #   P/share/man/man1/   a page for each installed program
 #   P/share/bash-completion/completions/  the programs' bash completion
-#   P/share/doc/marklore/ README, licences; examples/ the demo data
+#   P/share/doc/marklore/ README, copyright (the licences, debian/copyright);
+#                       examples/ the demo data
 #
 # The DOS-style installer and LHARC.EXE belong to the distribution folder
 # only (`install` would clash with coreutils' install in P/bin).
