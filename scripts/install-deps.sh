@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Marklore need.
+#
+#   scripts/install-deps.sh               the programs, the tests, benchmarks and CI
+#   scripts/install-deps.sh --build-only  the programs only (BUILD_TESTING=OFF)
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+build_only=false
+case "${1:-}" in
+  --build-only) build_only=true ;;
+  "") ;;
+  *) echo "usage: $0 [--build-only]" >&2; exit 2 ;;
+esac
+# What the programs' build needs: build-essential and the Build-Depends of
+# debian/control (their one home), less debhelper, which only the Debian
+# package's build uses.
+build_depends() {
+  awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, ""); print; next }
+       on && /^[ \t]/ { print; next }
+       { on = 0 }' "$(dirname "$0")/../debian/control" |
+    tr ',' '\n' | sed 's/([^)]*)//g; s/[[:space:]]//g' | grep -v -e '^$' -e '^debhelper-compat$'
+}
+mapfile -t packages < <(build_depends)
+packages+=(build-essential)
+$build_only || packages+=(
+  ninja-build clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libncurses-dev ncurses-bin libvterm-dev libpng-dev zlib1g-dev libsixel-dev libsixel-bin libarchive-dev libcsv-dev libicu-dev
-  nlohmann-json3-dev
-  libhpdf-dev
+  ncurses-bin libvterm-dev libsixel-dev libsixel-bin
+  # cpack's DEB reads the programs' libraries with file.
+  file
   # What the tests run: the archivers, a real terminal, the PDF and sixel
   # checkers, the printing command, groff and mandoc for the manual pages,
   # bash-completion for the completion test, mount for a small drive (tic, of
