@@ -1,12 +1,16 @@
 #include "mrlreport/output_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "platform/datafolder/commit_journal.h"
 
 namespace mrl::report {
 
@@ -14,37 +18,78 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
+// Whether every entry of `dir` is a plain file of an earlier set.
+bool holdsOnlyASet(const std::filesystem::path& dir, const std::function<bool(const std::string&)>& isSetFile) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError) || it->is_symlink(kindError) || !isSetFile(it->path().filename().string()))
+            return false;
+    }
+    return !ec;
+}
+
+void removeFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 }  // namespace
 
-OutputSet::OutputSet(std::filesystem::path folder) : folder_(std::move(folder)) {
+OutputSet::OutputSet(std::filesystem::path folder, std::function<bool(const std::string&)> isSetFile)
+    : folder_(std::filesystem::absolute(std::move(folder)).lexically_normal()) {
+    if (folder_.filename().empty()) folder_ = folder_.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec || !std::filesystem::is_directory(folder_))
-        throw OutputError(folder_.string() + ": cannot be made as the output folder" +
-                          (ec ? ": " + ec.message() : std::string()));
+    const std::filesystem::path parent = folder_.parent_path();
+    std::filesystem::create_directories(parent, ec);
+    if (ec) throw OutputError(folder_.string() + ": cannot be made as the output folder: " + ec.message());
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(folder_, ec));
+    if (exists && !std::filesystem::is_directory(folder_, ec))
+        throw OutputError(folder_.string() + ": cannot be made as the output folder: it is not a folder");
+    if (exists) {
+        // An earlier run that died while it renamed its files is finished first.
+        try {
+            datafolder::recoverFolder(folder_);
+        } catch (const datafolder::JournalError& e) {
+            throw OutputError(e.what());
+        }
+    }
+    const bool symlinked = exists && std::filesystem::is_symlink(std::filesystem::symlink_status(folder_, ec));
+    if (exists && (symlinked || !holdsOnlyASet(folder_, isSetFile))) return;  // temporary names inside
+    std::string templ = (parent / ("." + folder_.filename().string() + ".mrlreport-XXXXXX")).string();
+    if (::mkdtemp(templ.data()) == nullptr) {
+        if (exists) return;  // a folder beside it cannot be made: temporary names inside
+        throw OutputError(folder_.string() + ": cannot be made as the output folder: " + reason());
+    }
+    staging_ = templ;
+    // mkdtemp makes a folder for its owner only; the output folder is an
+    // ordinary one of the user's, as mkdir makes it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(staging_.c_str(), 0777 & ~mask);
+    exchange_ = exists;
 }
 
 OutputSet::~OutputSet() {
-    for (const auto& [temporary, final] : pending_) {
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
-    }
+    if (committed_) return;
+    if (!staging_.empty()) removeFolder(staging_);
+    for (const auto& [temporary, name] : files_)
+        if (!temporary.empty()) ::unlink((folder_ / temporary).c_str());
 }
 
-std::filesystem::path OutputSet::temporaryFor(const std::string& name) {
-    // A fresh name of our own beside the final one (mkstemp never reuses a
-    // file that exists), so the rename stays within one file system.
-    std::string templ = (folder_ / ("." + name + ".XXXXXX")).string();
-    int fd = ::mkstemp(templ.data());
-    if (fd < 0) throw OutputError((folder_ / name).string() + ": cannot be written: " + reason());
-    ::close(fd);
-    pending_.emplace_back(templ, folder_ / name);
-    return templ;
+std::filesystem::path OutputSet::pathFor(const std::string& name) {
+    if (!staging_.empty()) {
+        files_.emplace_back("", name);
+        return staging_ / name;
+    }
+    std::string temporary = datafolder::temporaryName();
+    files_.emplace_back(temporary, name);
+    return folder_ / temporary;
 }
 
 void OutputSet::add(const std::string& name, std::string_view bytes) {
-    const std::filesystem::path temporary = temporaryFor(name);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const std::filesystem::path path = pathFor(name);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     bool ok = fd >= 0;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -63,23 +108,63 @@ void OutputSet::add(const std::string& name, std::string_view bytes) {
 
 void OutputSet::addWritten(const std::string& name,
                            const std::function<std::string(const std::filesystem::path&)>& write) {
-    const std::filesystem::path temporary = temporaryFor(name);
-    std::string why = write(temporary);
+    const std::filesystem::path path = pathFor(name);
+    std::string why = write(path);
     if (!why.empty()) throw OutputError((folder_ / name).string() + ": cannot be written: " + why);
 }
 
 void OutputSet::commit() {
-    // mkstemp makes a file readable by its owner only; the output is an
-    // ordinary file of the user's, as any other program would make it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    for (const auto& [temporary, final] : pending_) {
-        ::chmod(temporary.c_str(), 0666 & ~mask);
-        std::error_code ec;
-        std::filesystem::rename(temporary, final, ec);
-        if (ec) throw OutputError(final.string() + ": cannot be written: " + ec.message());
+    const std::string failed = folder_.string() + ": the output set cannot be put in place: ";
+    if (!staging_.empty() && !exchange_) {
+        if (::rename(staging_.c_str(), folder_.c_str()) != 0) throw OutputError(failed + reason());
+        committed_ = true;
+        return;
     }
-    pending_.clear();
+    if (!staging_.empty()) {
+        if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, folder_.c_str(), RENAME_EXCHANGE) == 0) {
+            // The staging folder's name now holds the earlier set.
+            committed_ = true;
+            removeFolder(staging_);
+            return;
+        }
+        if (errno != EINVAL && errno != ENOSYS) throw OutputError(failed + reason());
+        // A file system without the exchange: the files move in one by one,
+        // under the journal, and the earlier set's files this run does not
+        // make are removed after.
+        std::vector<std::string> earlier;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+            earlier.push_back(it->path().filename().string());
+        std::vector<datafolder::Rename> renames;
+        for (auto& [temporary, name] : files_) {
+            temporary = datafolder::temporaryName();
+            if (::rename((staging_ / name).c_str(), (folder_ / temporary).c_str()) != 0)
+                throw OutputError(failed + reason());
+            renames.push_back({temporary, name});
+        }
+        const std::filesystem::path staging = std::exchange(staging_, {});
+        try {
+            datafolder::commitRenames(folder_, renames);
+        } catch (const datafolder::JournalError& e) {
+            throw OutputError(e.what());
+        }
+        committed_ = true;
+        for (const std::string& name : earlier) {
+            bool kept = false;
+            for (const auto& file : files_) kept = kept || file.second == name;
+            if (!kept) ::unlink((folder_ / name).c_str());
+        }
+        ::rmdir(staging.c_str());
+        return;
+    }
+    std::vector<datafolder::Rename> renames;
+    for (const auto& [temporary, name] : files_) renames.push_back({temporary, name});
+    try {
+        datafolder::commitRenames(folder_, renames);
+    } catch (const datafolder::JournalError& e) {
+        throw OutputError(e.what());
+    }
+    committed_ = true;
 }
 
 }  // namespace mrl::report

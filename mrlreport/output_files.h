@@ -1,8 +1,14 @@
 #pragma once
-// The output files of a run, each written under a temporary name in the
-// output folder and renamed to its own name only when every file of the run
-// is whole: a run that fails leaves no partial file behind, and one that
-// succeeds replaces the files of an earlier run at once.
+// The output files of a run, committed as one set: a run that fails leaves
+// the earlier set whole, and one that succeeds replaces it at once.
+// - No output folder yet, or one that holds nothing but an earlier set of
+//   the same report: the files are written into a temporary folder beside
+//   it, which then takes its place (a rename, or an exchange of the two
+//   folders and the earlier set removed).
+// - A folder that holds other files too (a teacher's own): the files are
+//   written under temporary names inside it and renamed under the data
+//   folders' journal, so a run that dies midway is finished by the next
+//   one; no other file is touched.
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -19,8 +25,9 @@ struct OutputError : std::runtime_error {
 
 class OutputSet {
 public:
-    // Makes the folder (and its parents) when missing. Throws OutputError.
-    explicit OutputSet(std::filesystem::path folder);
+    // `isSetFile` tells a file of an earlier set of this report by its
+    // name. Makes the folder's parents when missing. Throws OutputError.
+    OutputSet(std::filesystem::path folder, std::function<bool(const std::string&)> isSetFile);
     ~OutputSet();  // removes what was not committed
     OutputSet(const OutputSet&) = delete;
     OutputSet& operator=(const OutputSet&) = delete;
@@ -29,14 +36,17 @@ public:
     // For a file made by a writer of its own: `write` writes the given path
     // and returns "" or a one-line reason.
     void addWritten(const std::string& name, const std::function<std::string(const std::filesystem::path&)>& write);
-    // Renames every file to its name. Throws OutputError.
+    // Puts the whole set in place. Throws OutputError.
     void commit();
 
 private:
-    std::filesystem::path temporaryFor(const std::string& name);
+    std::filesystem::path pathFor(const std::string& name);
 
     std::filesystem::path folder_;
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> pending_;  // temporary, final
+    std::filesystem::path staging_;  // the temporary folder beside, or empty: temporary names in folder_
+    bool exchange_ = false;          // folder_ holds an earlier set only: the folders change places
+    std::vector<std::pair<std::string, std::string>> files_;  // temporary name (in folder_) or "", name
+    bool committed_ = false;
 };
 
 }  // namespace mrl::report

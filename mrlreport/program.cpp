@@ -54,8 +54,17 @@ void reportStudentsWithoutLetter(std::ostream& err, const std::string& where, co
 }
 
 void writeOutputs(const Arguments& a, const ReportDocument& doc) {
-    OutputSet files(*a.out);
     const std::string base = outputBaseName(doc);
+    // A file of an earlier set of this report: BASE.csv, .json, .pdf, or
+    // BASE-NN.png, .prn.
+    auto isSetFile = [&base](const std::string& name) {
+        if (!name.starts_with(base)) return false;
+        const std::string rest = name.substr(base.size());
+        if (rest == ".csv" || rest == ".json" || rest == ".pdf") return true;
+        return rest.size() >= 7 && rest[0] == '-' && (rest.ends_with(".png") || rest.ends_with(".prn")) &&
+               rest.find_first_not_of("0123456789", 1) == rest.size() - 4;
+    };
+    OutputSet files(*a.out, isSetFile);
     if (a.formats.csv) files.add(base + ".csv", csvDocument(doc));
     if (a.formats.json) files.add(base + ".json", jsonDocument(doc));
     for (std::size_t i = 0; i < doc.charts.size(); ++i) {

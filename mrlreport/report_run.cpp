@@ -7,6 +7,7 @@
 #include "mrlreport/file_rules.h"
 #include "mrlreport/no_input_display.h"
 #include "platform/bios/host_bios.h"
+#include "platform/datafolder/folder_lock.h"
 #include "reports/report_world.h"
 
 namespace mrl::report {
@@ -47,6 +48,9 @@ void noteUnreadPeriodFiles(Dos& dos, const PeriodReading& reading, ChartCollecto
 std::string reportName(ReportKind kind) { return std::string(reportDefinition(kind).commandName); }
 
 RunResult runReport(const RunRequest& request) {
+    // The index and the class files must agree: the whole run reads under
+    // the data folder's shared lock, so no import commits meanwhile.
+    const datafolder::FolderLock lock = datafolder::FolderLock::shared(request.data);
     NoInputDisplay display;
     HostBios bios{LptSettings{}};
     ReportWorld world(display, bios, worldOver(request));
