@@ -56,11 +56,18 @@ std::optional<ExportKind> kindOfWord(std::string_view word) {
     return std::nullopt;
 }
 
-Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> forced) {
+Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> layout) {
+    Problems problems;
+    Gradebook book = readGradebook(table, layout, problems);
+    problems.throwIfAny();
+    return book;
+}
+
+Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> forced, Problems& problems) {
     auto header = layout::firstFilledRow(table);
     if (!header) throw ImportError("the file holds no rows");
     const ExportKind kind = forced ? *forced : detect(table.rows[*header]);
-    Problems problems;
+    const std::size_t problemsBefore = problems.count();
     Gradebook book;
     switch (kind) {
         case ExportKind::Canvas: book = layout::readCanvas(table, *header, problems); break;
@@ -77,11 +84,10 @@ Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> forced)
             }
             break;
     }
-    if (book.assignments.empty() && problems.empty())
+    if (book.assignments.empty() && problems.count() == problemsBefore)
         problems.add({}, "no assignment columns found in this " + std::string(kindName(kind)) +
                              " export; nothing would count in an average (--layout names the layout if it was "
                              "read as the wrong one)");
-    problems.throwIfAny();
     return book;
 }
 

@@ -15,8 +15,11 @@ std::string_view kindName(ExportKind kind);
 // brightspace, plain.
 std::optional<ExportKind> kindOfWord(std::string_view word);
 
-// Throws ImportError with every problem of the file: no header, ragged
-// rows, columns a layout cannot read, no assignment column at all.
+// The class of the file, with every problem of it added to `problems`:
+// ragged rows, columns a layout cannot read, no assignment column at all.
+// Throws ImportError only for a file without rows.
+Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> layout, Problems& problems);
+// As above, throwing ImportError with the problems, if any.
 Gradebook readGradebook(const CsvTable& table, std::optional<ExportKind> layout = std::nullopt);
 
 }  // namespace mrl::import

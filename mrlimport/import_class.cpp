@@ -124,7 +124,9 @@ ClassImportResult importClass(const ClassImport& request) {
         throw ImportError("--slot: the scoring index has slots 1 to 15");
 
     CsvTable table = readCsv(readWholeFile(request.csv));
-    Gradebook book = readGradebook(table, request.layout);
+    // The problems of the reading and of the fitting are told together.
+    Problems problems;
+    Gradebook book = readGradebook(table, request.layout, problems);
     for (const LeftOut& l : book.leftOut) result.changes.push_back({l.at, l.message});
     DataFolder folder(request.data, FolderAccess::Change, request.wait);
 
@@ -141,7 +143,9 @@ ClassImportResult importClass(const ClassImport& request) {
     const bool keepSlotRecord = !options.categories && choice.replacesClass;
     if (keepSlotRecord) options.categories = categoriesOf(oldSlot);
     if (request.replace) options.storedNames = storedNames(folder, fileName);
-    MappedClass mapped = mapClass(book, options, result.changes);
+    MappedClass mapped;
+    problems.collect([&] { mapped = mapClass(book, options, result.changes); });
+    problems.throwIfAny();
 
     const std::string diskName = folder.hostName(fileName);
     if (folder.exists(diskName)) {

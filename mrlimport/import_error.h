@@ -65,6 +65,7 @@ public:
         }
     }
     [[nodiscard]] bool empty() const { return total_ == 0; }
+    [[nodiscard]] std::size_t count() const { return total_; }
     // Throws one ImportError holding every problem, if there is any.
     void throwIfAny() const;
 

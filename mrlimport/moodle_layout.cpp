@@ -135,6 +135,18 @@ std::optional<double> maximumOf(const CsvTable& table, const std::vector<std::si
     return maximum;
 }
 
+bool isScaleItem(const CsvTable& table, const std::vector<std::size_t>& rows, std::size_t column,
+                 const std::string& name, Problems& problems) {
+    for (std::size_t r : rows) {
+        const std::string t = trim(table.rows[r][column]);
+        if (t.empty() || t == "-" || numberIn(t)) continue;
+        problems.add(placeOf(r, column), inQuotes(name) + " is graded on a scale (" + inQuotes(t) +
+                                             "), whose words give no points; leave it out of the export");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Gradebook readMoodle(const CsvTable& table, std::size_t header, Problems& problems) {
@@ -201,6 +213,8 @@ Gradebook readMoodle(const CsvTable& table, std::size_t header, Problems& proble
                              "with the Real display (and Percentage, which gives its maximum)");
             continue;
         }
+        // A scale item shows its scale's words, which are no points.
+        if (item.real && isScaleItem(table, rows, *item.real, item.name, problems)) continue;
         if (item.letter)
             leaveOutColumn(book, table, header, *item.letter, "the letter of an item read from its points");
         const std::size_t scoreColumn = item.real ? *item.real : *item.percentage;
@@ -218,17 +232,6 @@ Gradebook readMoodle(const CsvTable& table, std::size_t header, Problems& proble
             a.noMaximumWhy = "Moodle wrote it as a percentage only";
         }
         columns.push_back(scoreColumn);
-        // A scale item shows its scale's words, which are no points.
-        if (item.real) {
-            for (std::size_t r : rows) {
-                const std::string t = trim(table.rows[r][*item.real]);
-                if (t.empty() || t == "-" || numberIn(t)) continue;
-                problems.add(placeOf(r, *item.real), inQuotes(item.name) + " is graded on a scale (" + inQuotes(t) +
-                                                         "), whose words give no points; leave it out of the "
-                                                         "export");
-                break;
-            }
-        }
     }
 
     for (std::size_t r : rows) {

@@ -80,6 +80,12 @@ TEST(LayoutRefusals, EachNamesItsPlaceAndTheFix) {
          {},
          {"no assignment columns found in this Moodle export; nothing would count in an average (--layout names the "
           "layout if it was read as the wrong one)"}},
+        {"a column the layout cannot read and a cell the class cannot hold, in one run",
+         "Student,ID,Section,Quiz (1),Essay (2)\n    Points Possible,,,10,4\n\"Lee, Ann\",1,A,nine,A-\n",
+         {},
+         {"bad.csv: row 3, column 5 (E): Canvas wrote the letter \"A-\" for \"Essay\" (a GPA-scale assignment), which "
+          "gives no points; grade it in points or leave the column out of the file",
+          "bad.csv: row 3, column 4 (D): \"nine\" is not a score"}},
         {"every bad cell of a file in one run",
          "Name,A,B\nMax,10,10\nAnn,nine,8\nBo,7,x\n",
          {},
