@@ -97,7 +97,9 @@ Gradebook readCanvas(const CsvTable& table, std::size_t header, Problems& proble
             continue;
         const std::string points = pointsRow ? trim(table.rows[*pointsRow][c]) : std::string{};
         const std::optional<std::string> title = titleWithId(h[c]);
-        if (points == kReadOnly || (isTotalHeading(heading) && !title)) {
+        // "Current Score (1)" reads like a title with an id; only the Points
+        // Possible row tells it from an assignment.
+        if (points == kReadOnly || (isTotalHeading(heading) && (!title || !pointsRow))) {
             leaveOutColumn(book, table, header, c, "a total or read-only column, which Canvas computes");
             continue;
         }

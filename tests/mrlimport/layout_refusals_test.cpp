@@ -173,3 +173,29 @@ TEST(LayoutRefusals, AReimportKeepsTheStoredNames) {
 
 }  // namespace
 }  // namespace mrl
+
+namespace mrl {
+namespace {
+
+// Moodle's Percentage display alone is read as scores out of 100 once the
+// teacher says --max 100, and the run says what that does to the weights.
+TEST(LayoutRefusals, PercentagesAloneAreScoresOutOf100WhenTheTeacherSaysSo) {
+    TempFolder folder("mrl-import");
+    const std::filesystem::path csv =
+        folder.file("pct.csv",
+                    "First name,Last name,Email address,Quiz: Quiz 1 (Percentage),Essay (Percentage)\n"
+                    "Ann,Lee,a@b,90.00 %,80.00 %\nBo,Park,b@b,55.50 %,-\n");
+    testing::ImportRun run =
+        testing::runImport({"class", csv.string(), "--data", folder.dir("data").string(), "--max", "100"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("mrlimport: \"Quiz 1\", \"Essay\" read as scores out of 100 (--max 100): in an average "
+                           "every such item then weighs the same, whatever its points\n"),
+              std::string::npos)
+        << run.err;
+    // Lee (90 + 80) / 200 = 85; Park 55.5 / 100, kept exact.
+    EXPECT_EQ(testing::currentTallies(folder.root() / "data")[0].averages,
+              (std::vector<std::pair<std::string, int>>{{"Lee, Ann", 85}, {"Park, Bo", 56}}));
+}
+
+}  // namespace
+}  // namespace mrl
