@@ -41,9 +41,10 @@ bool isTotalHeading(const std::string& heading) {
                                    "final grade", "unposted final grade", "override score", "override grade"}) {
         // A total may carry an assignment group before it and a grading
         // period's title after it: "Assignments Current Score (Fall)".
-        if (heading == total || heading.ends_with(" " + std::string(total)) ||
-            heading.find(std::string(total) + " (") != std::string::npos)
-            return true;
+        const std::size_t at = heading.find(total);
+        if (at == std::string::npos || (at > 0 && heading[at - 1] != ' ')) continue;
+        const std::size_t end = at + total.size();
+        if (end == heading.size() || heading.compare(end, 2, " (") == 0) return true;
     }
     return false;
 }

@@ -236,15 +236,13 @@ void storeScaled(const Gradebook& book, datafiles::ClassFile& file, const std::v
     int factor = 1;
     if (file.gradingMethod == "P" && firstFraction) {
         // -1 is no score, so no scaled score may become it.
-        std::optional<int> f = commonFactor(scaled, -32768, 32767);
-        if (f) {
-            for (std::size_t i = 0; i < maxima.size() && f; ++i)
-                for (std::size_t s = 0; s < scores.size() && f; ++s)
-                    if (!isBonus(file.assignments[i]) && scores[s][i] && scaledExactly(*scores[s][i], *f) == -1)
-                        f.reset();
-        }
-        if (f) {
-            factor = *f;
+        int found = commonFactor(scaled, -32768, 32767).value_or(0);  // 0: none
+        for (std::size_t i = 0; i < maxima.size() && found; ++i)
+            for (std::size_t s = 0; s < scores.size() && found; ++s)
+                if (!isBonus(file.assignments[i]) && scores[s][i] && scaledExactly(*scores[s][i], found) == -1)
+                    found = 0;
+        if (found) {
+            factor = found;
             changes.push_back({*firstFraction, "fractional points (" + inQuotes(firstFractionText) +
                                                    " and others) kept exact: every score and maximum of the class "
                                                    "is stored times " +
