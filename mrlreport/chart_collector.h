@@ -7,6 +7,7 @@
 // report passes over.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,13 +59,13 @@ public:
 
     void countedStudent(const CountedStudent& student) override;
     void overallChartFollows() override { overallNext_ = true; }
-    void passedOver(std::string_view what) override { notes_.emplace_back(what); }
+    void passedOver(std::string_view what) override { note(std::string(what)); }
     void classFileUnreadable(const CountedString<20>& fileName) override;
     // Throws ReportEndedEarly (with the error box's last message when `why` is empty).
     void endsWithoutCharts(std::string_view why) override;
 
-    // The error box's messages go here too (one note each).
-    void note(std::string text) { notes_.push_back(std::move(text)); }
+    // The error box's messages go here too (one note each kind).
+    void note(std::string text);
     // Tells why a class file cannot be read ("not found", its size).
     std::function<std::string(const std::string& fileName)> whyUnreadable = [](const std::string&) {
         return std::string("cannot be read");
@@ -73,7 +74,8 @@ public:
     [[nodiscard]] const std::vector<CollectedChart>& charts() const { return charts_; }
     [[nodiscard]] std::vector<CollectedChart>& charts() { return charts_; }
     // What the report passed over, in order, one line each.
-    [[nodiscard]] const std::vector<std::string>& notes() const { return notes_; }
+    // A note given more than once says how often.
+    [[nodiscard]] std::vector<std::string> notes() const;
 
 private:
     [[nodiscard]] bool draws() const { return options_.pictures || options_.printouts; }
@@ -85,8 +87,14 @@ private:
     bool overallNext_ = false;
     std::vector<CountedStudent> pending_;  // counted since the last class chart
     std::vector<CountedStudent> all_;      // counted in the whole run
+    std::size_t pendingLeftOut_ = 0, allLeftOut_ = 0;  // counted past what the lists keep
     std::vector<CollectedChart> charts_;
-    std::vector<std::string> notes_;
+    struct Note {
+        std::string text;
+        std::size_t count = 0;
+    };
+    std::vector<Note> notes_;
+    std::map<std::string, std::size_t> noteIndex_;  // text: its place in notes_
 };
 
 }  // namespace mrl::report

@@ -41,16 +41,22 @@ int finishedOutput(std::ostream& out, std::ostream& err, int code = kExitDone) {
 
 // The students of the class charts whose average earns no letter: the
 // chart screen leaves them out without a word.
+// A damaged file can give thousands: the first few are named, the rest
+// counted in one line.
 void reportStudentsWithoutLetter(std::ostream& err, const std::string& where, const ReportDocument& doc) {
+    constexpr std::size_t kNamed = 20;
+    std::size_t found = 0;
     for (const CollectedChart& chart : doc.charts) {
         if (chart.overall) continue;
         for (const CountedStudent& s : chart.students) {
-            if (s.letterPosition != 0) continue;
+            if (s.letterPosition != 0 || ++found > kNamed) continue;
             const char* what = doc.kind == ReportKind::Period ? "period grade " : "average ";
             errorLine(err, where + cp437ToUtf8(chart.input.title.view()) + ": " + cp437ToUtf8(s.name.view()) +
                                ": " + what + std::to_string(s.average) + " earns no letter");
         }
     }
+    if (found > kNamed)
+        errorLine(err, where + "and " + std::to_string(found - kNamed) + " more students earn no letter");
 }
 
 void writeOutputs(const Arguments& a, const ReportDocument& doc) {

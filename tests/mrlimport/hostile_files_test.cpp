@@ -30,8 +30,9 @@ constexpr bool kLimitAddressSpace = true;
 constexpr bool kLimitAddressSpace = true;
 #endif
 
-// The program's exit code, run with at most 512 MB of address space.
-int runBounded(const std::vector<std::string>& args) {
+// The program's exit code, run with at most 512 MB of address space; its
+// standard error into `errors` when given.
+int runBounded(const std::vector<std::string>& args, const std::filesystem::path& errors = "/dev/null") {
     pid_t pid = ::fork();
     if (pid == 0) {
         struct rlimit limit {512ul << 20, 512ul << 20};
@@ -39,7 +40,7 @@ int runBounded(const std::vector<std::string>& args) {
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
-        ::dup2(null, 2);
+        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -93,6 +94,22 @@ TEST(HostileFiles, PipesDevicesAndSparseFilesAreRefusedOrReadWithinBounds) {
             }
         }
     }
+}
+
+// A period file of 1 GB past its real records (zeros, as a damaged disk
+// gives them): the report reads it in bounded memory, and says what it
+// passed over in a handful of lines, not one per record.
+TEST(HostileFiles, AHugeGarbledPeriodFileGivesAHandfulOfNotes) {
+    TempFolder folder("mrl-hostile");
+    const auto csv = folder.file("alg.csv", "Name,Quiz\nAnn,90\nBo,70\n");
+    const auto dir = folder.dir("data");
+    ASSERT_EQ(testing::runImport({"class", csv.string(), "--data", dir.string(), "--file", "ALG"}).code, 0);
+    ASSERT_EQ(testing::runImport({"close-period", "1", "--data", dir.string()}).code, 0);
+    ASSERT_EQ(::truncate((dir / "YearEnd.!01").c_str(), off_t{1} << 30), 0);
+    const auto errors = folder.root() / "errors";
+    EXPECT_EQ(runBounded({std::string(MRL_BIN_DIR) + "/mrlreport", "period", "1", "--data", dir.string()}, errors), 0);
+    const std::string text = testing::fileText(errors);
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 5) << text;
 }
 
 }  // namespace
