@@ -56,7 +56,10 @@ OutputSet::OutputSet(std::filesystem::path folder, std::function<bool(const std:
     }
     const bool symlinked = exists && std::filesystem::is_symlink(std::filesystem::symlink_status(folder_, ec));
     if (exists && (symlinked || !holdsOnlyASet(folder_, isSetFile))) return;  // temporary names inside
-    std::string templ = (parent / ("." + folder_.filename().string() + ".mrlreport-XXXXXX")).string();
+    // Built by appending: GCC 12 at -O3 warns falsely of an overlap in "." + string.
+    std::string hidden(".");
+    hidden.append(folder_.filename().string()).append(".mrlreport-XXXXXX");
+    std::string templ = (parent / hidden).string();
     if (::mkdtemp(templ.data()) == nullptr) {
         if (exists) return;  // a folder beside it cannot be made: temporary names inside
         throw OutputError(folder_.string() + ": cannot be made as the output folder: " + reason());
