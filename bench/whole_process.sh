@@ -146,7 +146,26 @@ d = sys.argv[1]
 sizes = {f: len(open(os.path.join(d, f), "rb").read()) for f in sorted(os.listdir(d))}
 json.dump(sizes, open(sys.argv[2], "w"))'
   paired "mrlreport year to JSON" "python3 reading the files" "" -- report json -- "$python" -c "$py" "$data" "$work/py.json"
-  rm -rf "$work"/out-"$name"-*
+  # Wall time against CPU time of the picture outputs (the output set put in place at once).
+  local wallcpu
+  wallcpu=$("$python" -c '
+import os, resource, statistics, subprocess, sys, tempfile, time
+prog, data, work, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+wall, cpu = [], []
+for _ in range(runs):
+    out = tempfile.mktemp(dir=work)
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run([prog, "year", "--data", data, "--out", out, "--format", "png,prn"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wall.append(time.monotonic() - start)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+print("%.3f %.3f" % (statistics.median(wall) * 1e3, statistics.median(cpu) * 1e3))' "$bin/mrlreport" "$data" "$work" "$runs")
+  local pw pc
+  read -r pw pc <<<"$wallcpu"
+  row "mrlreport year to PNG and prn, wall time" "$pw ms" "its CPU time: $pc ms" "$(ratio "$pw" "$pc")" "close to 1"
+  rm -rf "$work"/out-"$name"-* "$work"/tmp*
 
   # The year-to-date walk over its floor: medians of paired timings, the
   # median of 10 repetitions.
