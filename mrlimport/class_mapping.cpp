@@ -300,13 +300,36 @@ std::string joined(const std::string& given, const std::string& family, NameOrde
     return order == NameOrder::LastFirst ? family + ", " + given : given + " " + family;
 }
 
+// The export's student ID as the class file keeps it (the record's field
+// of 9 characters): plain ASCII that fits, or none.
+std::string storableId(const std::optional<std::string>& id) {
+    if (!id || id->empty() || id->size() > 9) return {};
+    for (char c : *id)
+        if (c < 0x21 || c > 0x7E) return {};
+    return *id;
+}
+
 // The students' names: given in parts, in the chosen order; shortened (when
 // allowed) with a mark made from the name, so that two long names stay
-// apart; a name already stored for the class under another form kept.
+// apart; a name already stored for the class under another form kept,
+// found by the export's ID where the class file has it, else by the
+// name's other forms. The ID is kept with the student for the next import;
+// the suite's own export, which has none, keeps the stored ones.
 void nameStudents(const Gradebook& book, const ClassOptions& o, datafiles::ClassFile& file, Problems& problems,
                   Changes& changes) {
     std::map<std::string, int> rowOfName;
-    std::set<std::string> stored(o.storedNames.begin(), o.storedNames.end());
+    std::map<std::string, std::string> nameOfId, idOfName;
+    for (const StoredStudent& s : o.stored) {
+        if (!s.id.empty()) nameOfId.emplace(s.id, s.name);
+        idOfName.emplace(s.name, s.id);
+    }
+    auto keep = [&](const ImportedStudent& in, std::string& name, const std::string& stored, const std::string& how) {
+        if (stored == name) return;
+        changes.push_back({in.name.at, "the student " + inQuotes(cp437ToUtf8(name)) +
+                                           " keeps the name the class file has" + how + ", " +
+                                           inQuotes(cp437ToUtf8(stored))});
+        name = stored;
+    };
     for (std::size_t s = 0; s < book.students.size(); ++s) {
         const ImportedStudent& in = book.students[s];
         Cell cell = in.name;
@@ -319,7 +342,10 @@ void nameStudents(const Gradebook& book, const ClassOptions& o, datafiles::Class
             problems.add(in.name.at, "a row with scores but no student name");
             continue;
         }
-        if (!stored.empty() && !stored.count(name) && (in.given || in.family)) {
+        const std::string id = storableId(in.id);
+        if (auto byId = nameOfId.find(id); !id.empty() && byId != nameOfId.end()) {
+            keep(in, name, byId->second, " for the ID " + inQuotes(id));
+        } else if (!o.stored.empty() && !idOfName.count(name) && (in.given || in.family)) {
             // The other order, or the name as the export writes it whole.
             Changes unused;
             FitOptions quiet = o.fit;
@@ -335,11 +361,8 @@ void nameStudents(const Gradebook& book, const ClassOptions& o, datafiles::Class
                 } catch (const ImportError&) {
                     continue;
                 }
-                if (stored.count(form)) {
-                    changes.push_back({in.name.at, "the student " + inQuotes(cp437ToUtf8(name)) +
-                                                       " keeps the name the class file has, " +
-                                                       inQuotes(cp437ToUtf8(form))});
-                    name = form;
+                if (idOfName.count(form)) {
+                    keep(in, name, form, "");
                     break;
                 }
             }
@@ -352,8 +375,11 @@ void nameStudents(const Gradebook& book, const ClassOptions& o, datafiles::Class
             continue;
         }
         file.students[s].name = name;
+        if (!id.empty()) file.students[s].note = id;
+        else if (auto kept = idOfName.find(name); kept != idOfName.end()) file.students[s].note = kept->second;
     }
 }
+
 }  // namespace
 
 std::vector<datafiles::Category> parseCategories(std::string_view text) {

@@ -27,6 +27,13 @@ struct MaximumRule {
     std::int16_t maximum = 0;
 };
 
+// A student of the class file an import replaces: the name and the
+// record's 9-character field, where an import keeps the export's student ID.
+struct StoredStudent {
+    std::string name;  // code page 437
+    std::string id;
+};
+
 struct ClassOptions {
     std::string fileName;                  // the class grading file: the default subject
     std::optional<std::string> subject;    // UTF-8, as typed
@@ -41,9 +48,10 @@ struct ClassOptions {
     std::optional<std::int16_t> defaultMaximum;  // "--max N": for assignments the export gives no maximum
     NameOrder nameOrder = NameOrder::LastFirst;
     // The students of the class file this import replaces: a student whose
-    // name the export now writes another way keeps the stored one, since the
-    // period files know the student by it.
-    std::vector<std::string> storedNames;  // code page 437
+    // name the export now writes another way keeps the stored one (found by
+    // the export's ID, else by the name's other forms), since the period
+    // files know the student by it.
+    std::vector<StoredStudent> stored;
     FitOptions fit;
 };
 

@@ -93,23 +93,28 @@ std::vector<datafiles::Category> categoriesOf(const ClassSlot& slot) {
     return categories;
 }
 
-// The student names of the class file an import replaces, if it is there
-// and readable as one.
-std::vector<std::string> storedNames(DataFolder& folder, const std::string& fileName) {
-    std::vector<std::string> names;
+// The students of the class file an import replaces, if it is there and
+// readable as one: each name and the record's 9-character field (a counted
+// string at byte 105, as formats/data_files writes it).
+std::vector<StoredStudent> storedStudents(DataFolder& folder, const std::string& fileName) {
+    constexpr std::size_t kIdField = 105, kIdCapacity = 9;
+    std::vector<StoredStudent> students;
     std::optional<datafiles::Bytes> bytes;
     try {
         bytes = folder.read(fileName, kMaxClassFileBytes);
     } catch (const ImportError&) {
-        return names;  // no class file (a pipe, a device, an outsized file): the commit refuses to replace it
+        return students;  // no class file (a pipe, a device, an outsized file): the commit refuses to replace it
     }
-    if (!bytes || bytes->size() % kClassRecordLength != 0) return names;
+    if (!bytes || bytes->size() % kClassRecordLength != 0) return students;
     for (std::size_t at = kClassRecordLength * static_cast<std::size_t>(kFirstStudentRecord);
          at + kClassRecordLength <= bytes->size(); at += kClassRecordLength) {
         StudentRecord s = StudentRecordFromImage(bytes->data() + at);
-        if (!s.studentName.empty()) names.push_back(s.studentName.str());
+        if (s.studentName.empty()) continue;
+        const std::size_t length = std::min<std::size_t>((*bytes)[at + kIdField], kIdCapacity);
+        const auto* id = reinterpret_cast<const char*>(bytes->data() + at + kIdField + 1);
+        students.push_back({s.studentName.str(), std::string(id, length)});
     }
-    return names;
+    return students;
 }
 
 }  // namespace
@@ -142,7 +147,7 @@ ClassImportResult importClass(const ClassImport& request) {
     // unless new ones are given.
     const bool keepSlotRecord = !options.categories && choice.replacesClass;
     if (keepSlotRecord) options.categories = categoriesOf(oldSlot);
-    if (request.replace) options.storedNames = storedNames(folder, fileName);
+    if (request.replace) options.stored = storedStudents(folder, fileName);
     MappedClass mapped;
     problems.collect([&] { mapped = mapClass(book, options, result.changes); });
     problems.throwIfAny();

@@ -161,7 +161,7 @@ TEST(LayoutRefusals, AReimportKeepsTheStoredNames) {
                                                    data, "--file", "ALG", "--shorten-names", "--replace"});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_NE(again.err.find("schoology.csv: row 3, column 1 (A): the student \"Lee, Ann\" keeps the name the class "
-                             "file has, \"Ann Lee\"\n"),
+                             "file has for the ID \"1001\", \"Ann Lee\"\n"),
               std::string::npos)
         << again.err;
     const std::vector<testing::ClassTally> tallies = testing::currentTallies(data);

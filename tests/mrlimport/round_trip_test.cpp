@@ -121,7 +121,9 @@ TEST(RoundTrip, BlanksAtTheEndsComeBackAsTheyWere) {
               "class's categories: the scores of \"Lab 2\" count in no average\n");
     EXPECT_EQ(readerView(dir, 0), before);
     EXPECT_EQ(reportJson(dir), beforeJson);
-    EXPECT_EQ(testing::fileText(dir / "BLANKS").substr(0, 15 * 128), beforeBytes.substr(0, 15 * 128));
+    // Every byte, the students' 9-character field (an imported class keeps
+    // the platform's student ID there) included.
+    EXPECT_EQ(testing::fileText(dir / "BLANKS"), beforeBytes);
 }
 
 // An export that standard output cannot take is an error, not a success.
