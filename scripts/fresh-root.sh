@@ -39,7 +39,7 @@ mkdir -p "$cache"
 tarball="$cache/bookworm-apt-$(date +%G-W%V).tar"
 if [ ! -s "$tarball" ]; then
   echo "fresh root: making $tarball with mmdebstrap"
-  mmdebstrap --quiet --variant=apt bookworm "$tarball.part" \
+  mmdebstrap --quiet --variant=apt --format=tar bookworm "$tarball.part" \
     "deb http://deb.debian.org/debian bookworm main" \
     "deb http://deb.debian.org/debian bookworm-updates main" \
     "deb http://deb.debian.org/debian-security bookworm-security main"
