@@ -39,11 +39,11 @@ mkdir -p "$cache"
 tarball="$cache/bookworm-apt-$(date +%G-W%V).tar"
 if [ ! -s "$tarball" ]; then
   echo "fresh root: making $tarball with mmdebstrap"
-  mmdebstrap --quiet --variant=apt --format=tar bookworm "$tarball.part" \
+  mmdebstrap --quiet --variant=apt --format=tar bookworm "${tarball%.tar}.part.tar" \
     "deb http://deb.debian.org/debian bookworm main" \
     "deb http://deb.debian.org/debian bookworm-updates main" \
     "deb http://deb.debian.org/debian-security bookworm-security main"
-  mv "$tarball.part" "$tarball"
+  mv "${tarball%.tar}.part.tar" "$tarball"
   find "$cache" -maxdepth 1 -name 'bookworm-apt-*.tar*' ! -path "$tarball" -delete
 fi
 
