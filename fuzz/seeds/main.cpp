@@ -183,6 +183,32 @@ void importCsvSeeds(Corpus& corpus) {
         "Ann;Lee;ann@example.org;9,00;90,00\r\n";
 }
 
+void importWholeSeeds(Corpus& corpus) {
+    mrl::testing::TempFolder folder{"mrl-seeds"};
+    df::writeClassFile(folder.root() / "ALGEBRA1", weightedClass());
+    const std::string exported = mrl::import::exportClass({"ALGEBRA1", folder.root()});
+    corpus["import_whole/plain_export"] = exported;
+    corpus["import_whole/into_an_index"] =
+        mrl::fuzz::joinFiles({exported, text(df::scoringIndexImage(sampleIndex()))});
+}
+
+void reportRunSeeds(Corpus& corpus) {
+    const df::Bytes first = df::periodSummaryImage({{"Algebra I", "3", {{"Ann Lee", 89}, {"Bo Park", 61}}},
+                                                    {"Biology", "5b", {{"Student 1", 77}}}});
+    const df::Bytes second = df::periodSummaryImage({{"Algebra I", "3", {{"Ann Lee", 93}, {"Cy Diaz", 40}}}});
+    corpus["report_run/two_classes_two_periods"] =
+        mrl::fuzz::joinFiles({text(df::scoringIndexImage(sampleIndex())), text(df::classFileImage(weightedClass())),
+                              text(df::classFileImage(pointsClass())), text(first), text(second),
+                              "# a what-if scale\nA+ 97\nA 90\nB 80\nC 70\nD 60\nF 0\n"});
+}
+
+void terminalReplySeeds(Corpus& corpus) {
+    corpus["terminal_replies/kitty"] =
+        "\x1b_Gi=31;OK\x1b\\\x1b[4;480;640t\x1b[6;20;10t\x1b[?1u\x1b[?62;22c";
+    corpus["terminal_replies/sixel"] = "\x1b[4;600;800t\x1b[?2;0;1000;1000S\x1b[?63;1;4;6c";
+    corpus["terminal_replies/keys_meanwhile"] = "q\x1b[A\x1b[6;0;10t\x1b[?2;0;-1;5S\x1b[?1;2c";
+}
+
 Corpus allSeeds() {
     Corpus corpus;
     classAverageSeeds(corpus);
@@ -194,6 +220,9 @@ Corpus allSeeds() {
     lharcSeeds(corpus);
     reportDumpSeeds(corpus);
     importCsvSeeds(corpus);
+    importWholeSeeds(corpus);
+    reportRunSeeds(corpus);
+    terminalReplySeeds(corpus);
     return corpus;
 }
 
