@@ -31,8 +31,9 @@ $build_only || packages+=(
   # checkers, the printing command, groff and mandoc for the manual pages,
   # bash-completion for the completion test, mount for a small drive (tic, of
   # ncurses-bin, compiles the tests' terminal entries), strace for the commit
-  # test's signals at system calls.
+  # test's signals at system calls, dosfstools and fusefat for its FAT stick.
   jlha-utils lhasa tmux poppler-utils cups-client groff-base mandoc bash-completion mount strace
+  dosfstools fusefat
   # The peers of bench/whole_process.sh's table.
   dialog chafa python3
 )

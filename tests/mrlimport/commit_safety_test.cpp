@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "import_fixture.h"
 #include "platform/datafolder/commit_journal.h"
 #include "platform/datafolder/folder_lock.h"
@@ -144,12 +147,25 @@ std::string reportOf(const std::filesystem::path& dir, const std::filesystem::pa
 // An import killed (or interrupted) as it enters each system call of its
 // commit leaves a folder that every program reads as the old state or the
 // new one; `mrlreport check` names a journal left behind, and the next
-// mrlimport run finishes it and removes every temporary file.
-TEST(KilledImports, TheFolderReadsAsTheOldOrTheNewStateAfterAKillAtEveryStep) {
-    TempFolder folder("mrl-killed");
-    const auto first = folder.file("alg.csv", "Name,Quiz,Test\nAnn,90,80\nBo,70,60\nCy,50,95\n");
-    const auto second = folder.file("alg2.csv", "Name,Quiz,Test\nAnn,40,80\nBo,99,60\nDi,50,95\nEd,75,75\n");
-    const auto other = folder.file("bio.csv", "Name,Lab\nFay,88\n");
+// mrlimport run finishes it and removes every temporary file. The folders
+// are made under `root`.
+// A folder's files copied byte for byte (FUSE's FAT has no copy_file_range).
+void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directory(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        std::ofstream(to / entry.path().filename(), std::ios::binary) << testing::fileText(entry.path());
+}
+
+void killAtEveryStep(const std::filesystem::path& root, const std::filesystem::path& logs,
+                     const std::vector<const char*>& signals) {
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    };
+    const auto first = write(logs / "alg.csv", "Name,Quiz,Test\nAnn,90,80\nBo,70,60\nCy,50,95\n");
+    const auto second = write(logs / "alg2.csv", "Name,Quiz,Test\nAnn,40,80\nBo,99,60\nDi,50,95\nEd,75,75\n");
+    const auto other = write(logs / "bio.csv", "Name,Lab\nFay,88\n");
+    const auto log = logs / "log";
     struct Change {
         const char* what;
         std::vector<std::string> args;
@@ -158,65 +174,54 @@ TEST(KilledImports, TheFolderReadsAsTheOldOrTheNewStateAfterAKillAtEveryStep) {
     // replaced with new categories (both files replaced).
     const std::vector<Change> changes = {
         {"new class", {"class", other.string(), "--file", "BIO"}},
-        {"replaced class",
-         {"class", second.string(), "--file", "ALG", "--replace", "--categories", "QUIZ=30,TEST=70", "--category",
+        {"replaced class", {"class", second.string(), "--file", "ALG", "--replace", "--categories", "QUIZ=30,TEST=70", "--category",
           "Quiz=QUIZ", "--category", "Test=TEST"}},
     };
+    int folders = 0;
     for (const Change& change : changes) {
-        const auto base = folder.dir(std::string("base-") + change.what);
-        ASSERT_EQ(run(importCommand(first, base,
-                                    {"--file", "ALG", "--categories", "QUIZ=50,TEST=50", "--category", "Quiz=QUIZ",
-                                     "--category", "Test=TEST"}),
-                      folder.root() / "log")
-                      .code,
-                  0);
+        const auto base = root / ("base" + std::to_string(++folders));
+        std::filesystem::create_directory(base);
+        ASSERT_EQ(run(importCommand(first, base, {"--file", "ALG", "--categories", "QUIZ=50,TEST=50", "--category",
+                                                  "Quiz=QUIZ", "--category", "Test=TEST"}),
+                      log).code, 0);
         const FolderState oldState = stateOf(base);
-        const std::string oldReport = reportOf(base, folder.root() / "log");
-        const auto done = folder.dir(std::string("done-") + change.what);
-        std::filesystem::copy(base, done);
+        const std::string oldReport = reportOf(base, log);
+        const auto done = root / ("done" + std::to_string(folders));
+        copyFolder(base, done);
         std::vector<std::string> command{(kBin / "mrlimport").string()};
         command.insert(command.end(), change.args.begin(), change.args.end());
         command.insert(command.end(), {"--data", done.string()});
-        ASSERT_EQ(run(command, folder.root() / "log").code, 0);
+        ASSERT_EQ(run(command, log).code, 0);
         const FolderState newState = stateOf(done);
-        const std::string newReport = reportOf(done, folder.root() / "log");
+        const std::string newReport = reportOf(done, log);
         ASSERT_NE(oldReport, newReport);
 
         bool sawJournal = false;
         for (const char* call : {"fsync", "rename", "unlink"}) {
-            for (const char* signal : {"KILL", "TERM"}) {
+            for (const char* signal : signals) {
                 for (int when = 1;; ++when) {
-                    SCOPED_TRACE(std::string(change.what) + ": SIG" + signal + " at " + call + " " +
-                                 std::to_string(when));
-                    const auto dir = folder.root() / "try";
+                    SCOPED_TRACE(std::string(change.what) + ": SIG" + signal + " at " + call + " " + std::to_string(when));
+                    const auto dir = root / "try";
                     std::filesystem::remove_all(dir);
-                    std::filesystem::copy(base, dir);
-                    std::vector<std::string> traced{
-                        "strace",
-                        "-f",
-                        "-qq",
-                        "-o",
-                        "/dev/null",
-                        "-e",
-                        std::string("trace=") + call,
-                        "-e",
-                        std::string("inject=") + call + ":signal=" + signal + ":when=" + std::to_string(when)};
+                    copyFolder(base, dir);
+                    std::vector<std::string> traced{"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                                    std::string("trace=") + call,
+                                                    "-e", std::string("inject=") + call + ":signal=" + signal +
+                                                              ":when=" + std::to_string(when)};
                     traced.insert(traced.end(), command.begin(), command.end() - 1);
                     traced.push_back(dir.string());
-                    const Finished killed = run(traced, folder.root() / "log");
+                    const Finished killed = run(traced, log);
                     const bool reached = killed.code != 0;
                     const bool journalLeft = std::filesystem::exists(dir / datafolder::kJournalFileName);
                     sawJournal = sawJournal || journalLeft;
-                    const std::string check =
-                        run({(kBin / "mrlreport").string(), "check", dir.string()}, folder.root() / "log").output;
+                    const std::string check = run({(kBin / "mrlreport").string(), "check", dir.string()}, log).output;
                     EXPECT_EQ(check.find(std::string(datafolder::kJournalFileName)) != std::string::npos, journalLeft)
                         << check;
-                    const std::string report = reportOf(dir, folder.root() / "log");
+                    const std::string report = reportOf(dir, log);
                     EXPECT_TRUE(report == oldReport || report == newReport) << report;
 
                     // The next run (a read of the folder) finishes what was left.
-                    run({(kBin / "mrlimport").string(), "export", "ALG", "--data", dir.string()},
-                        folder.root() / "log");
+                    run({(kBin / "mrlimport").string(), "export", "ALG", "--data", dir.string()}, log);
                     const FolderState after = stateOf(dir);
                     EXPECT_TRUE(after.files == oldState.files || after.files == newState.files);
                     if (journalLeft) {
@@ -229,6 +234,49 @@ TEST(KilledImports, TheFolderReadsAsTheOldOrTheNewStateAfterAKillAtEveryStep) {
         }
         EXPECT_TRUE(sawJournal) << "no kill fell between the journal and its removal";
     }
+}
+
+TEST(KilledImports, TheFolderReadsAsTheOldOrTheNewStateAfterAKillAtEveryStep) {
+    TempFolder folder("mrl-killed");
+    killAtEveryStep(folder.dir("data"), folder.root(), {"KILL", "TERM"});
+}
+
+// A FAT file system (a teacher's USB stick), in an image made here and
+// mounted through FUSE: the commit needs nothing FAT lacks (no hard links).
+class FatImage {
+public:
+    explicit FatImage(const TempFolder& folder) : image_(folder.root() / "fat.img"), mount_(folder.dir("stick")) {
+        const std::string quiet = " >" + (folder.root() / "mount.log").string() + " 2>&1";
+        ready_ = std::system(("truncate -s 16M " + image_.string() + " && mkfs.vfat -n STICK " + image_.string() + quiet).c_str()) == 0 &&
+                 std::system(("fusefat -o rw+ " + image_.string() + " " + mount_.string() + quiet).c_str()) == 0 &&
+                 mounted();
+    }
+    ~FatImage() {
+        if (mounted()) std::system(("umount " + mount_.string()).c_str());
+    }
+    FatImage(const FatImage&) = delete;
+    FatImage& operator=(const FatImage&) = delete;
+
+    [[nodiscard]] bool ready() const { return ready_; }
+    [[nodiscard]] const std::filesystem::path& root() const { return mount_; }
+
+private:
+    [[nodiscard]] bool mounted() const {
+        std::ifstream mounts("/proc/self/mounts");
+        for (std::string line; std::getline(mounts, line);)
+            if (line.find(" " + mount_.string() + " fuse.fusefat ") != std::string::npos) return true;
+        return false;
+    }
+    std::filesystem::path image_, mount_;
+    bool ready_ = false;
+};
+
+TEST(KilledImports, OnAFatStickTooTheFolderReadsAsTheOldOrTheNewState) {
+    TempFolder folder("mrl-fat");
+    FatImage stick(folder);
+    ASSERT_TRUE(stick.ready()) << "a FAT image cannot be made and mounted here (dosfstools, fusefat, /dev/fuse): "
+                               << testing::fileText(folder.root() / "mount.log");
+    killAtEveryStep(stick.root(), folder.root(), {"KILL"});
 }
 
 }  // namespace
