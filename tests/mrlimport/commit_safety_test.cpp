@@ -204,7 +204,11 @@ void killAtEveryStep(const std::filesystem::path& root, const std::filesystem::p
                     const auto dir = root / "try";
                     std::filesystem::remove_all(dir);
                     copyFolder(base, dir);
-                    std::vector<std::string> traced{"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                    // LeakSanitizer cannot run under ptrace: in a sanitizer build
+                    // it would fail every traced run, so the traced program
+                    // runs without it.
+                    std::vector<std::string> traced{"strace", "-f", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0",
+                                                    "-o", "/dev/null", "-e",
                                                     std::string("trace=") + call,
                                                     "-e", std::string("inject=") + call + ":signal=" + signal +
                                                               ":when=" + std::to_string(when)};
