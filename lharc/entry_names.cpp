@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "base/escaped_text.h"
 #include "platform/dos/dos_path.h"
 
 namespace mrl::lharc {
@@ -58,20 +59,6 @@ std::string dosName(const std::vector<std::string>& names) {
     return text;
 }
 
-std::string printableName(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 32 || c == 127) {
-            text += "\\x";
-            text += kHex[c >> 4];
-            text += kHex[c & 15];
-        } else {
-            text += ch;
-        }
-    }
-    return text;
-}
+std::string printableName(std::string_view name) { return escapeControls(name); }
 
 }  // namespace mrl::lharc

@@ -23,8 +23,8 @@ std::filesystem::path hostRelativePath(const std::filesystem::path& target, cons
 // The names joined as DOS shows them ("SUB\FILE.TXT").
 std::string dosName(const std::vector<std::string>& names);
 
-// A name as it may be written to a terminal: control bytes (below 32, and
-// 127) as \xNN, so an archive cannot send the terminal a command.
+// A name as it may be written to a terminal: its control characters
+// escaped as every program of the suite escapes them (escapeControls).
 std::string printableName(std::string_view name);
 
 }  // namespace mrl::lharc

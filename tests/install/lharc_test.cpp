@@ -221,8 +221,8 @@ TEST(Lharc, ControlBytesOfNamesAreShownAsEscapes) {
     auto result = r.run("ODD.LZH");
     EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << "no escape sequence reaches the terminal";
     EXPECT_EQ(result.output.find('\x07'), std::string::npos);
-    EXPECT_NE(result.output.find("A\\x1B]2;owned\\x07.TXT"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("\\x1B[2J"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("A\\x1b]2;owned\\x07.TXT"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("\\x1b[2J"), std::string::npos) << result.output;
 }
 
 }  // namespace
