@@ -105,7 +105,8 @@ echo "fresh root: commit $commit in $root"
 in_root() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
 
 # The test command, as the README writes it.
-readme_command() { grep -m1 -x "    $1" "$repo/README.md" | sed 's/^    //'; }
+# The commands as the clone's README writes them.
+readme_command() { grep -m1 -x "    $1" "$root/root/tests/README.md" | sed 's/^    //'; }
 test_command=$(readme_command 'scripts/install-deps.sh && scripts/test.sh')
 [ -n "$test_command" ] || { echo "fresh root: the README has no test command" >&2; exit 1; }
 start=$(date +%s)
