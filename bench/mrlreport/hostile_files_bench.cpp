@@ -1,0 +1,91 @@
+// What a data file that is no data file costs: a named pipe, /dev/zero and a
+// 1 GB sparse file (the period file's records, then zeros) in place of the
+// period file, read by `mrlreport period 1` and `mrlreport check` as whole
+// processes. The pipe and the device are refused at the open; the sparse
+// file is read through, in bounded memory (the tests check the memory).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/data_files.h"
+#include "tests/support/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mrl;
+
+const char* kKinds[] = {"fifo", "dev-zero", "sparse-1GB"};
+
+struct Folder {
+    testing::TempFolder tmp{"mrl-bench-hostile"};
+    fs::path dirs[3] = {tmp.dir("fifo"), tmp.dir("dev-zero"), tmp.dir("sparse-1GB")};
+    Folder() {
+        datafiles::ScoringIndex index;
+        index.slots.push_back({"ALG", {{"TESTS", 100}}});
+        datafiles::ClassFile cls;
+        cls.subject = "Algebra";
+        cls.assignments = {{"Test 1", "TESTS", "", 100}};
+        cls.students = {{"Ann Lee", {90}}, {"Bo Park", {70}}};
+        const datafiles::Bytes period = datafiles::periodSummaryImage({{"Algebra", "1", {{"Ann Lee", 90}}}});
+        for (const fs::path& dir : dirs) {
+            datafiles::writeScoringIndex(dir / "Scoring.!!!", index);
+            datafiles::writeClassFile(dir / "ALG", cls);
+        }
+        ::mkfifo((dirs[0] / "YearEnd.!01").c_str(), 0644);
+        fs::create_symlink("/dev/zero", dirs[1] / "YearEnd.!01");
+        datafiles::writeBytes(dirs[2] / "YearEnd.!01", period);
+        ::truncate((dirs[2] / "YearEnd.!01").c_str(), off_t{1} << 30);
+    }
+};
+
+Folder& folder() {
+    static Folder f;
+    return f;
+}
+
+int runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void PeriodReport(benchmark::State& state) {
+    const fs::path& dir = folder().dirs[state.range(0)];
+    const std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", "period", "1", "--data", dir.string()};
+    for (auto _ : state)
+        if (const int code = runProcess(args); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+    state.SetLabel(kKinds[state.range(0)]);
+}
+BENCHMARK(PeriodReport)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Check(benchmark::State& state) {
+    const fs::path& dir = folder().dirs[state.range(0)];
+    const std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", "check", dir.string()};
+    for (auto _ : state)
+        if (const int code = runProcess(args); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+    state.SetLabel(kKinds[state.range(0)]);
+}
+BENCHMARK(Check)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
