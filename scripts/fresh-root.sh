@@ -83,6 +83,8 @@ for node in "null c 1 3" "zero c 1 5" "full c 1 7" "random c 1 8" "urandom c 1 9
   set -- $node
   mknod -m 666 "$root/dev/$1" "$2" "$3" "$4"
 done
+# FUSE where the host has it (the FAT stick test mounts its image so).
+if [ -c /dev/fuse ]; then mknod -m 666 "$root/dev/fuse" c 10 229; fi
 ln -s pts/ptmx "$root/dev/ptmx"
 ln -s /proc/self/fd "$root/dev/fd"
 ln -s /proc/self/fd/0 "$root/dev/stdin"

@@ -277,8 +277,8 @@ private:
 
 TEST(KilledImports, OnAFatStickTooTheFolderReadsAsTheOldOrTheNewState) {
     // The kernel here has no vfat (a loop mount fails), so the stick goes
-    // through FUSE; a root without /dev/fuse (CI's fresh root) cannot mount
-    // it at all. That skip is on the allow-list of .ci/run.
+    // through FUSE; a kernel without FUSE (no /dev/fuse) cannot mount it at
+    // all. That skip is on the allow-list of .ci/run.
     if (!std::filesystem::exists("/dev/fuse")) GTEST_SKIP() << "no /dev/fuse: a FAT image cannot be mounted";
     TempFolder folder("mrl-fat");
     FatImage stick(folder);
