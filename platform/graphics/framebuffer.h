@@ -1,7 +1,7 @@
 #pragma once
 // The indexed pixel screen the graphics kernel draws into: one colour number
 // per pixel, and the 16-colour palette that shows those numbers. Beside the
-// pixels it keeps the list of texts drawn since the last clear, and a
+// pixels it keeps the lists of texts, bars and lines drawn since the last clear, and a
 // revision that every change moves on, so a screen drawn again with the same
 // pixels is still told apart from one that was not touched.
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/drawn_shapes.h"
 #include "platform/graphics/drawn_text.h"
 
 namespace mrl {
@@ -35,11 +36,13 @@ public:
         ++revision_;
         if (inside(x, y)) pixels_[static_cast<std::size_t>(y * width_ + x)] = colour;
     }
-    // Every pixel in `colour`; the list of texts is emptied.
+    // Every pixel in `colour`; the lists of texts, bars and lines are emptied.
     void clear(std::uint8_t colour = 0) {
         ++revision_;
         std::fill(pixels_.begin(), pixels_.end(), colour);
         texts_.clear();
+        bars_.clear();
+        lines_.clear();
     }
     [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return pixels_; }
@@ -58,7 +61,19 @@ public:
         texts_.push_back(std::move(text));
     }
     [[nodiscard]] const std::vector<DrawnText>& texts() const { return texts_; }
-    // Moves on with every set(), clear() and addText(); copies keep it.
+    // Records a bar the kernel has filled.
+    void addBar(DrawnBar bar) {
+        ++revision_;
+        bars_.push_back(bar);
+    }
+    [[nodiscard]] const std::vector<DrawnBar>& bars() const { return bars_; }
+    // Records a line the kernel has drawn.
+    void addLine(DrawnLine line) {
+        ++revision_;
+        lines_.push_back(line);
+    }
+    [[nodiscard]] const std::vector<DrawnLine>& lines() const { return lines_; }
+    // Moves on with every set(), clear() and add...(); copies keep it.
     [[nodiscard]] std::uint64_t revision() const { return revision_; }
 
     // The pixels (size and colour numbers) only.
@@ -72,6 +87,8 @@ private:
     std::vector<std::uint8_t> pixels_;
     bool twoColour_ = false;
     std::vector<DrawnText> texts_;
+    std::vector<DrawnBar> bars_;
+    std::vector<DrawnLine> lines_;
     std::uint64_t revision_ = 0;
 };
 

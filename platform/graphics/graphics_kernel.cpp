@@ -196,6 +196,8 @@ void GraphicsKernel::line(int x1, int y1, int x2, int y2) {
     // Coordinates are 16-bit on this kernel; a line beyond that is not drawn.
     constexpr int kLimit = 32767;
     if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kLimit) return;
+    frame_.addLine(DrawnLine{x1 + viewport_.left, y1 + viewport_.top, x2 + viewport_.left, y2 + viewport_.top,
+                             static_cast<std::uint8_t>(colour_)});
     // Bresenham over the whole segment; clipping is per pixel.
     long x = x1, y = y1;
     const long dx = std::labs(static_cast<long>(x2) - x1), dy = -std::labs(static_cast<long>(y2) - y1);
@@ -242,6 +244,8 @@ void GraphicsKernel::bar(int left, int top, int right, int bottom) {
     requireStarted();
     const FillBitmap& bits =
         fillPattern_ == fill::User ? userPattern_ : standardFillPatterns()[static_cast<std::size_t>(fillPattern_)];
+    frame_.addBar(DrawnBar{left + viewport_.left, top + viewport_.top, right + viewport_.left, bottom + viewport_.top,
+                           static_cast<std::uint8_t>(fillColour_)});
     // Only the part on the screen (and inside a clipping viewport) is visited.
     int x1 = std::min(left, right) + viewport_.left, x2 = std::max(left, right) + viewport_.left;
     int y1 = std::min(top, bottom) + viewport_.top, y2 = std::max(top, bottom) + viewport_.top;

@@ -92,6 +92,7 @@ public:
     // size, direction and colour also go into the framebuffer's list of texts.
     void outTextXY(int x, int y, std::string_view text);
 
+    // Goes into the framebuffer's list of lines (as do a rectangle's four).
     void line(int x1, int y1, int x2, int y2);
     void rectangle(int left, int top, int right, int bottom);
     // Fill pattern 0..12 (fill:: numbers) and its colour for bar().
@@ -99,6 +100,7 @@ public:
     // Sets pattern 12's bitmap and makes it the current fill.
     void setUserFillPattern(const FillBitmap& bitmap, int colour);
     // A filled area without outline; the corners may come in either order.
+    // It goes into the framebuffer's list of bars as given.
     void bar(int left, int top, int right, int bottom);
 
     void putPixel(int x, int y, int colour);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "base/text.h"
@@ -36,11 +37,71 @@ BlockCell halfBlockCell(const Framebuffer& halves, int col, int row) {
     return {kUpperHalf, ansiColour(halves, top), ansiColour(halves, bottom)};
 }
 
+// The half cell row (within the layout) that shows pixel row `y` of a frame
+// `height` pixels high: the halves cover [i * height / (2 rows), (i + 1) *
+// height / (2 rows)), as reduceLit divides them.
+int halfRowOf(const BlockLayout& layout, int y, int height) {
+    const int halves = 2 * layout.rows;
+    int half = static_cast<int>(static_cast<long long>(y) * halves / height);
+    while (half + 1 < halves && static_cast<long long>(half + 1) * height / halves <= y) ++half;
+    return half;
+}
+
+// The pixel row of the tick a bar stands at: a horizontal line left of every
+// bar (a tick mark beside the axis) one or two pixel rows above the bar's
+// top as the chart gave it (its rounding puts the top one row below the
+// tick, two where the tick's own rounding went the other way); nothing for a
+// bar between ticks.
+std::optional<int> tickOf(const DrawnBar& bar, const Framebuffer& frame) {
+    int barsLeft = bar.left;
+    for (const DrawnBar& b : frame.bars()) barsLeft = std::min({barsLeft, b.left, b.right});
+    std::optional<int> tick;
+    for (const DrawnLine& line : frame.lines()) {
+        if (line.y1 != line.y2 || std::max(line.x1, line.x2) >= barsLeft) continue;
+        if (line.y1 >= bar.top - 2 && line.y1 < bar.top && (!tick || line.y1 > *tick)) tick = line.y1;
+    }
+    return tick;
+}
+
+// A bar's top taken from the kernel's record, not from its pixels: its tick
+// label is written on the row of its tick, so a bar standing at a tick ends
+// on the half row of that tick whatever the rounding: raised by a half at
+// most, or, for a bar of nothing (drawn from below the axis upward), its
+// halves above the tick's taken off. Only the columns that show the bar
+// change.
+void alignBarTops(Framebuffer& halves, const Framebuffer& frame, const BlockLayout& l) {
+    for (const DrawnBar& bar : frame.bars()) {
+        const std::optional<int> tickY = tickOf(bar, frame);
+        if (!tickY || *tickY < 0 || *tickY >= frame.height()) continue;
+        const int colour = paletteIndex(frame, bar.colour);
+        const int tick = halfRowOf(l, *tickY, frame.height());
+        const int upper = std::clamp(std::min(bar.top, bar.bottom), 0, frame.height() - 1);
+        const int lower = std::clamp(std::max(bar.top, bar.bottom), 0, frame.height() - 1);
+        const int first = blockColOf(l, std::max(std::min(bar.left, bar.right), 0), frame.width()) - l.col;
+        const int end =
+            blockColOf(l, std::min(std::max(bar.left, bar.right), frame.width() - 1), frame.width()) - l.col;
+        for (int c = first; c <= end; ++c) {
+            if (bar.top > bar.bottom) {
+                for (int h = halfRowOf(l, upper, frame.height()); h < tick; ++h)
+                    if (halves.at(c, h) == colour) halves.set(c, h, 0);
+                continue;
+            }
+            int top = tick;
+            const int last = halfRowOf(l, lower, frame.height());
+            while (top <= last && halves.at(c, top) != colour) ++top;
+            if (top > last) continue;
+            for (int h = tick; h < top; ++h) halves.set(c, h, static_cast<std::uint8_t>(colour));
+        }
+    }
+}
+
 // Writes a text's characters into the grid, whole where the grid allows:
 // centred on the cell nearest to the centre of its pixels, moved in from
-// the edges when it would stick out.
-void placeText(std::vector<BlockCell>& grid, int gridCols, int gridRows, const BlockLayout& l, const DrawnText& t,
-               const Framebuffer& frame) {
+// the edges when it would stick out. A text that would cover a cell of an
+// earlier one is left out: where tick labels outnumber the rows, only those
+// that find a row of their own are written (each on its tick's row).
+void placeText(std::vector<BlockCell>& grid, std::vector<char>& taken, int gridCols, int gridRows, const BlockLayout& l,
+               const DrawnText& t, const Framebuffer& frame) {
     const int n = static_cast<int>(t.text.size());
     if (n == 0) return;
     const double cx = (t.left + t.width / 2.0) * l.cols / frame.width();
@@ -51,22 +112,26 @@ void placeText(std::vector<BlockCell>& grid, int gridCols, int gridRows, const B
         if (n <= high - low) return std::clamp(start, low, high - n);
         return std::clamp(start, 0, std::max(0, limit - n));
     };
-    const int fg = ansiColour(frame, t.colour);
+    int row = 0, col = 0, stepRow = 0, stepCol = 0;
     if (!t.upward) {
-        const int row = l.row + std::clamp(static_cast<int>(cy), 0, l.rows - 1);
-        int col = l.col + static_cast<int>(std::lround(cx - n / 2.0));
-        col = fit(col, l.col, l.col + l.cols, gridCols);
-        for (int k = 0; k < n && col + k < gridCols; ++k)
-            grid[static_cast<std::size_t>(row * gridCols + col + k)] =
-                BlockCell{cp437ToUnicode(static_cast<std::uint8_t>(t.text[static_cast<std::size_t>(k)])), fg, 0};
-        return;
+        row = l.row + std::clamp(static_cast<int>(cy), 0, l.rows - 1);
+        col = fit(l.col + static_cast<int>(std::lround(cx - n / 2.0)), l.col, l.col + l.cols, gridCols);
+        stepCol = 1;
+    } else {
+        col = l.col + std::clamp(static_cast<int>(cx), 0, l.cols - 1);
+        row = fit(l.row + static_cast<int>(std::lround(cy - n / 2.0)), l.row, l.row + l.rows, gridRows);
+        stepRow = 1;
     }
-    const int col = l.col + std::clamp(static_cast<int>(cx), 0, l.cols - 1);
-    int row = l.row + static_cast<int>(std::lround(cy - n / 2.0));
-    row = fit(row, l.row, l.row + l.rows, gridRows);
-    for (int k = 0; k < n && row + k < gridRows; ++k)
-        grid[static_cast<std::size_t>((row + k) * gridCols + col)] =
+    auto cellAt = [&](int k) { return static_cast<std::size_t>((row + k * stepRow) * gridCols + col + k * stepCol); };
+    auto onGrid = [&](int k) { return row + k * stepRow < gridRows && col + k * stepCol < gridCols; };
+    for (int k = 0; k < n && onGrid(k); ++k)
+        if (taken[cellAt(k)]) return;
+    const int fg = ansiColour(frame, t.colour);
+    for (int k = 0; k < n && onGrid(k); ++k) {
+        grid[cellAt(k)] =
             BlockCell{cp437ToUnicode(static_cast<std::uint8_t>(t.text[static_cast<std::size_t>(k)])), fg, 0};
+        taken[cellAt(k)] = 1;
+    }
 }
 
 void appendSgr(std::string& out, int fg, int bg) {
@@ -97,13 +162,7 @@ BlockLayout blockLayout(int cols, int rows) {
     return l;
 }
 
-int blockRowOf(const BlockLayout& layout, int y, int height) {
-    // The cell halves cover [i * height / (2 rows), (i + 1) * height / (2 rows)).
-    const int halves = 2 * layout.rows;
-    int half = static_cast<int>(static_cast<long long>(y) * halves / height);
-    while (half + 1 < halves && static_cast<long long>(half + 1) * height / halves <= y) ++half;
-    return layout.row + half / 2;
-}
+int blockRowOf(const BlockLayout& layout, int y, int height) { return layout.row + halfRowOf(layout, y, height) / 2; }
 
 int blockColOf(const BlockLayout& layout, int x, int width) {
     return layout.col + static_cast<int>(static_cast<long long>(x) * layout.cols / width);
@@ -115,12 +174,14 @@ std::string renderBlocks(const Framebuffer& frame, int cols, int rows) {
     std::string out = "\x1b[0;40m\x1b[2J";
     if (frame.width() <= 0 || frame.height() <= 0) return out + "\x1b[0m\x1b[H";
     const BlockLayout l = blockLayout(cols, rows);
-    const Framebuffer halves = reduceLit(withoutTextPixels(frame), l.cols, l.rows * 2);
+    Framebuffer halves = reduceLit(withoutTextPixels(frame), l.cols, l.rows * 2);
+    alignBarTops(halves, frame, l);
     std::vector<BlockCell> grid(static_cast<std::size_t>(cols * rows));
+    std::vector<char> taken(grid.size(), 0);
     for (int r = 0; r < l.rows; ++r)
         for (int c = 0; c < l.cols; ++c)
             grid[static_cast<std::size_t>((l.row + r) * cols + l.col + c)] = halfBlockCell(halves, c, r);
-    for (const DrawnText& t : frame.texts()) placeText(grid, cols, rows, l, t, frame);
+    for (const DrawnText& t : frame.texts()) placeText(grid, taken, cols, rows, l, t, frame);
 
     // The screen is black already: only lit cells and texts are written,
     // short black gaps as blanks, longer ones jumped over.

@@ -1,8 +1,9 @@
 // The charts of the graph program in tmux, which shows no pixels: drawn with
 // blocks and real characters. For every chart of the three reports on the
 // demo data, at 80x25, 80x24 and 200x60: the texts the kernel drew are there
-// to read, and each bar ends at the cell row that holds its top pixel row in
-// the framebuffer (the snapshot of the same chart). And a scoring index whose
+// to read, each tick label shown stands on its tick's row, and each bar ends
+// on the row of the tick it stands at in the framebuffer (the snapshot of the
+// same chart), the row of its label. And a scoring index whose
 // two slots name one class file gives a snapshot for each of its charts.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -96,7 +97,41 @@ std::string chartProblems(const std::vector<std::string>& rows, const Picture& s
     }
     if (vertical.find("Number of Students") == std::string::npos) problems += "no \"Number of Students\" downward\n";
 
-    // The bars' bottom outlines lie along the row above the axis.
+    // The tick marks, beside the axis (x 57..73): their rows, bottom first,
+    // and the tick step (10 on an overall summary).
+    std::vector<int> ticks;
+    for (int y = 424; y >= 23; --y)  // the axis (424) up to the plot's top edge
+        if (shot.at(60, y) == kWhite) ticks.push_back(y);
+    const int step = has("Overall Summary") ? 10 : 1;
+    // The number shown left of the axis on pane row r, -1 for none.
+    const std::size_t axis = static_cast<std::size_t>(blockColOf(l, 73, 640));
+    auto labelOn = [&](int r) {
+        std::string digits;
+        for (std::size_t c = static_cast<std::size_t>(l.col); c < axis; ++c) {
+            const char32_t g = cells[static_cast<std::size_t>(r)][c];
+            if (g >= U'0' && g <= U'9') {
+                digits += static_cast<char>(g);
+            } else if (!digits.empty()) {
+                break;
+            }
+        }
+        return digits.empty() ? -1 : std::stoi(digits);
+    };
+    // Every label shown stands on its tick's row (one of its ticks' where
+    // several share a row).
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const int r = blockRowOf(l, ticks[i], 480);
+        const int shown = labelOn(r);
+        bool onItsRow = shown < 0;
+        for (std::size_t j = 0; j < ticks.size() && !onItsRow; ++j)
+            onItsRow = blockRowOf(l, ticks[j], 480) == r && shown == static_cast<int>(j) * step;
+        if (!onItsRow) problems += "row " + std::to_string(r) + " is labelled " + std::to_string(shown) + "\n";
+    }
+
+    // The bars' bottom outlines lie along the row above the axis. A bar
+    // standing at a tick (one or two pixel rows above its top, or the axis
+    // under a bar of nothing) ends on the tick's row, where its label is;
+    // a bar between ticks on the row of its top.
     const int above = 423;
     int bars = 0;
     for (int x = 74; x < 618;) {
@@ -109,16 +144,20 @@ std::string chartProblems(const std::vector<std::string>& rows, const Picture& s
         }
         int top = above;
         while (top > 0 && shot.at(x, top - 1) == colour) --top;
+        int tick = -1;
+        for (int y : ticks)
+            if (y >= top - 2 && y <= top + 1) tick = y;
         const std::size_t col = static_cast<std::size_t>(blockColOf(l, (x + end) / 2, 640));
         // The first block in the bar's column below the frame's top line and
         // the plot's top edge (pixel row 23).
         int barRow = -1;
         for (int r = blockRowOf(l, 24, 480) + 1; r < static_cast<int>(cells.size()) && barRow < 0; ++r)
             if (isBlock(cells[static_cast<std::size_t>(r)][col])) barRow = r;
-        const int wanted = blockRowOf(l, top, 480);
+        const int wanted = blockRowOf(l, tick >= 0 ? tick : top, 480);
         if (barRow != wanted)
             problems += "bar " + std::to_string(bars) + " (x " + std::to_string(x) + ", top " + std::to_string(top) +
-                        ") ends on row " + std::to_string(barRow) + ", not " + std::to_string(wanted) + "\n";
+                        ", tick " + std::to_string(tick) + ") ends on row " + std::to_string(barRow) + ", not " +
+                        std::to_string(wanted) + "\n";
         ++bars;
         x = end;
     }

@@ -231,6 +231,27 @@ TEST(KernelDrawnTexts, EachTextIsListedWithTheBoxItsPixelsFill) {
     EXPECT_TRUE(k.framebuffer().texts().empty());
 }
 
+// Bars and lines are listed in screen coordinates, their ends in the order
+// given, so a bar drawn from below its bottom (a chart's bar of nothing)
+// stays told apart; a rectangle is its four lines.
+TEST(KernelDrawnShapes, BarsAndLinesAreListedAsGiven) {
+    GraphicsKernel k = startedKernel();
+    k.setViewport(40, 20, 300, 300, true);
+    k.setFillStyle(fill::Solid, 3);
+    k.bar(10, 60, 20, 58);
+    k.setColor(5);
+    k.line(0, 7, 16, 7);
+    k.rectangle(1, 2, 3, 4);
+    ASSERT_EQ(k.framebuffer().bars().size(), 1u);
+    EXPECT_EQ(k.framebuffer().bars()[0], (DrawnBar{50, 80, 60, 78, 3}));
+    ASSERT_EQ(k.framebuffer().lines().size(), 5u);
+    EXPECT_EQ(k.framebuffer().lines()[0], (DrawnLine{40, 27, 56, 27, 5}));
+    EXPECT_EQ(k.framebuffer().lines()[1], (DrawnLine{41, 22, 43, 22, 5}));
+    k.clearDevice();
+    EXPECT_TRUE(k.framebuffer().bars().empty());
+    EXPECT_TRUE(k.framebuffer().lines().empty());
+}
+
 // A screen drawn again with the same pixels has a new revision; reading it
 // leaves the revision as it is.
 TEST(KernelDrawnTexts, DrawingAgainMovesTheRevisionOn) {

@@ -1,6 +1,9 @@
 #include "platform/termgfx/graphics_blocks.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 #include <vterm.h>
 
 #include <cmath>
@@ -199,35 +202,85 @@ TEST(Blocks, TheChartsTextsAreReadable) {
     }
 }
 
-// Each bar ends at the cell row that holds its top pixel row.
-TEST(Blocks, BarsEndAtTheRowOfTheirTop) {
-    const Framebuffer chart = drawSampleChart("VGA");
-    for (const auto& [cols, rows] : {std::pair{80, 25}, std::pair{80, 24}, std::pair{200, 60}}) {
-        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
-        Screen screen(cols, rows);
-        screen.feed(renderBlocks(chart, cols, rows));
-        const BlockLayout l = blockLayout(cols, rows);
-        // The bars' bottom outlines lie along the row above the axis (423).
-        int bars = 0;
-        for (int x = 74; x < 618;) {
-            const std::uint8_t colour = chart.at(x, 423);
-            int end = x;
-            while (end < 618 && chart.at(end, 423) == colour) ++end;
-            if (colour == 0 || colour == 15 || end - x < 20) {
-                x = end;
-                continue;
+// The tick labels a screen shows left of the axis: row -> number.
+std::map<int, int> tickLabels(const Screen& screen, const BlockLayout& l, int rows) {
+    std::map<int, int> labels;
+    const int axis = blockColOf(l, 73, 640);
+    for (int r = 0; r < rows; ++r) {
+        std::string digits;
+        for (int c = l.col; c < axis; ++c) {
+            const std::uint32_t g = screen.glyph(c, r);
+            if (g >= '0' && g <= '9') {
+                digits += static_cast<char>(g);
+            } else if (!digits.empty()) {
+                break;
             }
-            const int left = x, bar = bars++;
-            x = end;
-            int top = 423;
-            while (chart.at(left, top - 1) == colour) --top;
-            const int col = blockColOf(l, (left + end) / 2, 640);
-            int firstLit = -1;
-            for (int r = 0; r < rows && firstLit < 0; ++r)
-                if (screen.lit(col, r) && screen.fg(col, r) == ansiColour(chart, colour)) firstLit = r;
-            EXPECT_EQ(firstLit, blockRowOf(l, top, 480)) << "bar " << bar << " top " << top;
         }
-        EXPECT_EQ(bars, 5);
+        if (!digits.empty()) labels[r] = std::stoi(digits);
+    }
+    return labels;
+}
+
+// A bar of k students ends on the row of tick k's label at every size: the
+// bar's top comes from the kernel's record and is rounded as its tick is.
+// Where the ticks outnumber the rows only the labels that find a row of
+// their own are written, each on its tick's row, and a bar ends between the
+// labels around its count.
+TEST(Blocks, EachBarEndsOnTheRowOfItsTickLabel) {
+    const struct {
+        const char* what;
+        SampleChart chart;
+        bool everyLabel;  // at 80x24 and 80x25 (at 200x60 every chart here has them all)
+    } cases[] = {
+        {"the demo data's first chart", {}, true},
+        {"small counts", {"Subject:  Art  Period:  3", "Current Grading Period", {3, 1, 3, 2, 0}, 1}, true},
+        {"45 students in one letter",
+         {"Subject:  Art  Period:  3", "Current Grading Period", {45, 3, 2, 1, 0}, 1},
+         false},
+        {"an overall summary", {"Overall Summary", "Current Grading Period", {23, 40, 12, 5, 0}, 10}, true},
+    };
+    for (const auto& c : cases) {
+        const Framebuffer chart = drawSampleChart("VGA", c.chart);
+        ASSERT_EQ(chart.bars().size(), 5u);
+        for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{80, 25}, std::pair{200, 60}}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(cols) + "x" + std::to_string(rows));
+            Screen screen(cols, rows);
+            screen.feed(renderBlocks(chart, cols, rows));
+            const BlockLayout l = blockLayout(cols, rows);
+            const std::map<int, int> labels = tickLabels(screen, l, rows);
+            const int ticks =
+                c.chart.tickStep == 1 ? *std::max_element(c.chart.counts.begin(), c.chart.counts.end()) + 2 : 6;
+            if (c.everyLabel || rows >= 60) {
+                EXPECT_EQ(static_cast<int>(labels.size()), ticks) << "labels left out";
+            } else {
+                EXPECT_LT(static_cast<int>(labels.size()), ticks) << "more labels than rows";
+            }
+            for (std::size_t i = 0; i < chart.bars().size(); ++i) {
+                const DrawnBar& bar = chart.bars()[i];
+                const int count = c.chart.counts[i];
+                const int col = blockColOf(l, (bar.left + bar.right) / 2, 640);
+                int barRow = -1;
+                for (int r = 0; r < rows && barRow < 0; ++r)
+                    if (screen.lit(col, r) && screen.fg(col, r) == ansiColour(chart, bar.colour)) barRow = r;
+                // The rows of the labels at and around the count (rows grow downward).
+                int below = rows, above = -1;
+                for (const auto& [row, value] : labels) {
+                    if (value <= count) below = std::min(below, row);
+                    if (value >= count) above = std::max(above, row);
+                }
+                if (below == rows) below = -1;  // no label at or under the count
+                EXPECT_TRUE(barRow >= above && barRow <= below)
+                    << "bar " << i << " of " << count << " ends on row " << barRow << ", labels on rows " << above
+                    << " and " << below;
+                if (count % c.chart.tickStep == 0) {
+                    for (const auto& [row, value] : labels) {
+                        if (value == count) {
+                            EXPECT_EQ(barRow, row) << "bar " << i << " of " << count;
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
