@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "printview/print_stream.h"
+#include "printing/print_stream.h"
 
 using namespace mrl;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view stream(reinterpret_cast<const char*>(data), size);
-    for (CommandSet set : {CommandSet::Auto, CommandSet::Epson, CommandSet::Ibm}) {
+    for (StreamModel set :
+         {StreamModel{}, StreamModel{PrinterModel::EpsonFx}, StreamModel{PrinterModel::IbmGraphics}}) {
         PrintStreamReader reader(set, [](const PrintedPage& page) {
             // A page is never larger than the cut, and holds one byte per dot.
             if (page.width > kMaxPageDots || page.height > kMaxPageDots ||

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/real6.h"
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 #include "platform/dos/dos.h"
 #include "platform/graphics/driver_files.h"
 
@@ -154,11 +154,10 @@ void AwaitNextOrPrint(GraphContext& g) {
     do {
         ch = g.shell.console.waitKey().ch;
     } while (ch != '\r' && ch != 'P' && ch != 'p');
-    const char mode = g.shell.printMode;
-    if ((ch == 'P' || ch == 'p') && (mode == 'E' || mode == 'I')) {
+    if ((ch == 'P' || ch == 'p') && g.shell.printMode) {
         GraphicsKernel& k = g.state.kernel;
         k.setViewport(0, 0, k.maxX(), k.maxY(), true);
-        PrintGraph(k, g.lpt1, mode);
+        PrintGraph(k, g.lpt1, *g.shell.printMode);
     }
     g.state.kernel.clearDevice();
 }

@@ -1,7 +1,7 @@
 // PRINTER.MRL (51 words: seven control groups of a count and six codes, an
 // option word, the printer port) and a printer stream, command by command.
 #include "mrlreport/file_analysis.h"
-#include "printview/escape_commands.h"
+#include "printing/escape_commands.h"
 
 namespace mrl::report {
 
@@ -59,8 +59,8 @@ FileAnalysis analysePrinterStream(std::string_view bytes) {
     a.fields["size"] = bytes.size();
     // ESC 2 straight after the first ESC A n is the IBM way of putting the spacing in force.
     const bool ibm = bytes.size() >= 5 && bytes.substr(0, 2) == "\x1b" "A" && bytes.substr(3, 2) == "\x1b" "2";
-    const CommandSet set = ibm ? CommandSet::Ibm : CommandSet::Epson;
-    a.fields["commandSet"] = ibm ? "IBM Graphics/Proprinter" : "Epson FX";
+    const PrinterModel model = ibm ? PrinterModel::IbmGraphics : PrinterModel::EpsonFx;
+    a.fields["commandSet"] = std::string(modelInfo(model).name);
     Json commands = Json::array();
     std::size_t unknown = 0;
     auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -84,7 +84,7 @@ FileAnalysis analysePrinterStream(std::string_view bytes) {
             break;
         }
         const unsigned char letter = byteAt(i + 1);
-        const EscapeShape shape = escapeShape(set, letter);
+        const EscapeShape shape = escapeShape(model, letter);
         j["command"] = std::string("ESC ") + (letter >= 33 && letter < 127 ? std::string(1, static_cast<char>(letter))
                                                                            : std::to_string(letter));
         std::size_t length = 2 + static_cast<std::size_t>(shape.arguments);

@@ -112,9 +112,9 @@ Arguments parseArguments(const std::vector<std::string>& args) {
             if (a.adapter != "VGA" && a.adapter != "EGA" && a.adapter != "CGA")
                 throw UsageError("unknown adapter '" + value + "' (vga, ega or cga)");
         } else if (name == "--print-mode") {
-            std::string mode = upperAscii(value);
-            if (mode != "E" && mode != "I") throw UsageError("unknown print mode '" + value + "' (E or I)");
-            a.printMode = mode[0];
+            const auto model = value.size() == 1 ? printerModelOfLetter(value[0]) : std::nullopt;
+            if (!model) throw UsageError("unknown print mode '" + value + "' (E or I)");
+            a.printMode = *model;
         } else if (name == "--scale") {
             if (value.empty()) throw UsageError("--scale needs a file");
             a.scale = value;

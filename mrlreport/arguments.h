@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "printing/printer_model.h"
 #include "reports/report_table.h"
 
 namespace mrl::report {
@@ -29,7 +30,7 @@ struct Arguments {
     std::optional<std::filesystem::path> out;  // --out; none: standard output
     Formats formats;                     // --format; see parseArguments for the default
     std::string adapter = "VGA";         // --adapter, upper-cased
-    char printMode = 'E';                // --print-mode
+    PrinterModel printMode = PrinterModel::EpsonFx;  // --print-mode
     std::optional<std::filesystem::path> scale;  // --scale
     std::filesystem::path target;        // the file of `dump`, the folder of `check`
 };

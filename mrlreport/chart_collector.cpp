@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "classdata/class_data.h"
 #include "graph/graph_screen.h"
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 
 namespace mrl::report {
 

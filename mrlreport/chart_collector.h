@@ -15,6 +15,7 @@
 #include "graph/chart_presenter.h"
 #include "graph/graph_state.h"
 #include "platform/printer/lpt_port.h"
+#include "printing/printer_model.h"
 #include "reports/report_observer.h"
 #include "shell/shell_context.h"
 
@@ -44,7 +45,7 @@ struct GraphicsUnavailable : std::runtime_error {
 struct CollectOptions {
     bool pictures = false;   // draw each chart and keep the screen
     bool printouts = false;  // keep each chart's printer dump
-    char printMode = 'E';    // 'E' or 'I'
+    PrinterModel printMode = PrinterModel::EpsonFx;
     GraphicsOptions graphics;
 };
 

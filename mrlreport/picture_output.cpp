@@ -1,7 +1,7 @@
 #include "mrlreport/picture_output.h"
 
 #include "platform/termgfx/png_snapshot.h"
-#include "printview/print_pdf.h"
+#include "printing/pages/print_pdf.h"
 
 namespace mrl::report {
 
@@ -12,11 +12,11 @@ std::string pngOfChart(const CollectedChart& chart) {
 
 std::string printoutOfChart(const CollectedChart& chart) { return {chart.printout.begin(), chart.printout.end()}; }
 
-std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, char printMode) {
+std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, PrinterModel printMode) {
     // Each printout ends with a form feed, so each chart is a page of its own.
     std::string stream;
     for (const CollectedChart& chart : doc.charts) stream += printoutOfChart(chart);
-    return writePrintStreamPdf(stream, pdf, PaperSize::A4, printMode == 'I' ? CommandSet::Ibm : CommandSet::Epson);
+    return writePrintStreamPdf(stream, pdf, PaperSize::A4, printMode);
 }
 
 }  // namespace mrl::report

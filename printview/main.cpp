@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "mrl_version.h"
-#include "printview/page_pdf.h"
-#include "printview/page_png.h"
-#include "printview/print_stream.h"
+#include "printing/pages/page_pdf.h"
+#include "printing/pages/page_png.h"
+#include "printing/print_stream.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "that cannot be read or written; 2 a wrong command line.\n";
 
 struct Options {
-    mrl::CommandSet set = mrl::CommandSet::Auto;
+    mrl::StreamModel model;
     bool dots = false, pdf = false;
     mrl::PaperSize paper = mrl::PaperSize::A4;
     std::string input, output;
@@ -60,7 +60,7 @@ std::optional<Options> parse(const std::vector<std::string>& args, int& exitCode
             exitCode = 0;
             return std::nullopt;
         }
-        if (a == "-E" || a == "-I") o.set = a == "-E" ? mrl::CommandSet::Epson : mrl::CommandSet::Ibm;
+        if (a == "-E" || a == "-I") o.model = mrl::printerModelOfLetter(a[1]);
         else if (a == "--dots") o.dots = true;
         else if (a == "--pdf") o.pdf = true;
         else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     std::string error;
     std::size_t pngPages = 0;
     mrl::PdfPages pdf(o.paper);
-    mrl::PrintStreamReader reader(o.set, [&](const mrl::PrintedPage& page) {
+    mrl::PrintStreamReader reader(o.model, [&](const mrl::PrintedPage& page) {
         if (o.pdf) {
             error = pdf.add(page);
         } else if (toStdout && pngPages > 0) {

@@ -20,7 +20,7 @@ std::string askPrinterType(tk::EntryFieldEditor& editor) {
     do {
         entry.clear();
         editor.edit(kFieldCol, kFieldRow, 1, entry);
-    } while (entry != "E" && entry != "I" && !entry.empty());
+    } while (!entry.empty() && !printerModelOfLetter(entry[0]));
     editor.setUpperCase(false);
     return entry;
 }
@@ -61,7 +61,7 @@ void AskPrintMode(ShellContext& ctx) {
     const bool wantsPrinting =
         YesNoPrompt(ctx, "", "Do you want to be able to print selected graphics?", 'Y', escaped);
     if (!wantsPrinting || escaped) {
-        ctx.printMode = 'x';
+        ctx.printMode.reset();
         return;
     }
 
@@ -73,12 +73,12 @@ void AskPrintMode(ShellContext& ctx) {
 
     const std::string entry = askPrinterType(editor);
     if (entry.empty()) {
-        ctx.printMode = 'x';
+        ctx.printMode.reset();
         return;
     }
-    ctx.printMode = entry[0];
+    ctx.printMode = printerModelOfLetter(entry[0]);
     if (!waitForPrinter(ctx)) {
-        ctx.printMode = 'x';
+        ctx.printMode.reset();
         return;
     }
     s.write(1, 16, "After the display of a graph on the screen, press \"P\" to print it, or", text);

@@ -16,9 +16,9 @@ inline constexpr std::string_view kPrinterWayOut = "Press ESCAPE at the message 
 void ShowReportSetupScreen(ShellContext& ctx, std::string_view title);
 
 // The print question and, when printing is chosen, the printer type and the
-// readiness test; sets ctx.printMode to 'E', 'I' or 'x'. When the printer is
+// readiness test; sets ctx.printMode (none: no printing). When the printer is
 // not ready the error box repeats until it is; Escape at the box gives up
-// printing for this report ('x').
+// printing for this report.
 void AskPrintMode(ShellContext& ctx);
 
 }  // namespace mrl

@@ -13,6 +13,7 @@
 #include "platform/console/display.h"
 #include "platform/text/text_screen.h"
 #include "platform/toolkit/window.h"
+#include "printing/printer_model.h"
 
 namespace mrl {
 
@@ -59,7 +60,9 @@ struct ShellContext {
     ShellSettings settings;
     std::optional<UnusedDataDirectory> unusedDataDirectory;
     PrinterConfig printer;
-    char printMode = 'x';  // "E", "I" or "x"
+    // The PrintMode: the printer the report's charts may go to; none ("x")
+    // when the report prints nothing.
+    std::optional<PrinterModel> printMode;
     // The message window of the dialogs: at most one exists at a time.
     std::unique_ptr<tk::Window> messageWindow;
     // The run's help window while the main program holds one (ShowHelp uses it); not owned.

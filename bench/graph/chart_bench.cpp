@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graph/graph_screen.h"
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 #include "platform/bios/fake_bios.h"
 #include "platform/dos/dos.h"
 
@@ -72,7 +72,7 @@ void BM_PrinterDump(benchmark::State& st) {
         k.bar(73 + 40 * i, 100 + 20 * i, 110 + 40 * i, 423);
     }
     k.outTextXY(100, 2, "Marklore  --  Subject:  Biology  Period:  3");
-    for (auto _ : st) PrintGraph(k, w.lpt1, 'E');
+    for (auto _ : st) PrintGraph(k, w.lpt1, PrinterModel::EpsonFx);
     st.counters["bytes"] = static_cast<double>(w.lpt1.bytes) / static_cast<double>(st.iterations());
 }
 BENCHMARK(BM_PrinterDump)->Unit(benchmark::kMicrosecond);

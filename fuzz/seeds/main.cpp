@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 #include "mrlimport/class_export.h"
 #include "platform/graphics/graphics_kernel.h"
 #include "platform/printer/lpt_port.h"
@@ -141,10 +141,11 @@ void printStreamSeeds(Corpus& corpus) {
     k.bar(80, 60, 140, 179);
     k.bar(300, 120, 360, 179);
     k.outTextXY(200, 10, "Overall Summary");
-    for (char m : {'E', 'I'}) {
+    for (mrl::PrinterModel m : mrl::kPrinterModels) {
         mrl::CapturePort port;
         mrl::PrintGraph(k, port, m);
-        corpus[std::string("print_stream/cga_") + m] = std::string(port.bytes().begin(), port.bytes().end());
+        corpus[std::string("print_stream/cga_") + mrl::modelInfo(m).letter] =
+            std::string(port.bytes().begin(), port.bytes().end());
     }
     corpus["print_stream/commands"] = std::string("\x1b@\x1b" "A\x08\x1b" "2\x1bK\x03\x00\xff\x81\xff\r\n\x1bL\x02\x00\x18\x18\f", 23);
 }

@@ -108,7 +108,7 @@ TEST(GraphWait, OnlyEnterAndPEndTheWait) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.printMode) + " ends on " + std::to_string(c.keys.back().ch));
         GraphWorld w;
-        w.shell.printMode = c.printMode;
+        w.shell.printMode = printerModelOfLetter(c.printMode);
         StartGraphics(w.graph);
         for (Key k : c.keys) w.display.key(k);
         w.display.keys("\r");  // left over: the wait must end before it

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/program_exit.h"
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/graphics/kernel_fixture.h"
 
@@ -59,7 +59,7 @@ TEST(PrintGraph, StreamShapePerAdapterAndMode) {
         SCOPED_TRACE(std::string(c.adapter) + c.mode);
         GraphicsKernel k = testing::startedKernel(c.adapter);
         RecordingPort port;
-        PrintGraph(k, port, c.mode);
+        PrintGraph(k, port, *printerModelOfLetter(c.mode));
         EXPECT_EQ(port.bytes.size(), c.total);
         const Dump d = parse(port.bytes, c.lead.size(), c.n);
         EXPECT_EQ(d.lead, c.lead);
@@ -88,7 +88,7 @@ TEST(PrintGraph, CornerPixelsLandInTheLastAndFirstBand) {
         GraphicsKernel k = testing::startedKernel();
         k.putPixel(c.x, c.y, 9);
         RecordingPort port;
-        PrintGraph(k, port, 'E');
+        PrintGraph(k, port, PrinterModel::EpsonFx);
         const Dump d = parse(port.bytes, 5, 480);
         ASSERT_EQ(d.bands.size(), 80u);
         for (std::size_t b = 0; b < 80; ++b)
@@ -103,7 +103,7 @@ TEST(PrintGraph, BackgroundColourIsBlankPaper) {
     k.clearDevice();
     k.putPixel(0, 0, 0);  // colour 0 is not the background now: a dot
     RecordingPort port;
-    PrintGraph(k, port, 'E');
+    PrintGraph(k, port, PrinterModel::EpsonFx);
     const Dump d = parse(port.bytes, 5, 480);
     EXPECT_EQ(d.bands[79][0], 0x01);
     EXPECT_EQ(d.bands[79][1], 0x00);
@@ -117,7 +117,7 @@ TEST(PrintGraph, FailedWriteStopsTheDumpAndEndsTheProgram) {
         port.failAtWrite = failing;
         port.failWith = failing == 40 ? 101 : 160;
         try {
-            PrintGraph(k, port, 'E');
+            PrintGraph(k, port, PrinterModel::EpsonFx);
             ADD_FAILURE() << "the dump went on";
         } catch (const ProgramExit& e) {
             EXPECT_EQ(e.code, port.failWith);
@@ -134,7 +134,7 @@ TEST(PrintGraph, WhatThePortTellsOfAFailureFollowsTheReport) {
     port.failAtWrite = 3;
     port.report = "Printer command \"false\": it ended with exit status 1.\n";
     try {
-        PrintGraph(k, port, 'I');
+        PrintGraph(k, port, PrinterModel::IbmGraphics);
         ADD_FAILURE() << "the dump went on";
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 160);

@@ -4,9 +4,9 @@
 // gives the pages it gives whole.
 #include <gtest/gtest.h>
 
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 #include "tests/graph/graph_fixture.h"
-#include "printview/print_stream.h"
+#include "printing/print_stream.h"
 
 namespace mrl {
 namespace {
@@ -21,7 +21,7 @@ std::string bytes(std::initializer_list<int> values) {
 std::string dotAfter(const std::string& before) { return before + bytes({27, 'K', 1, 0, 0x80}); }
 
 // Where the first dot of the only page lies: column, row.
-std::pair<int, int> firstDot(const std::string& stream, CommandSet set = CommandSet::Epson) {
+std::pair<int, int> firstDot(const std::string& stream, StreamModel set = PrinterModel::EpsonFx) {
     const auto pages = renderPrintStream(stream, set);
     if (pages.size() != 1) return {-1, -1};
     for (int y = 0; y < pages[0].height; ++y)
@@ -34,20 +34,21 @@ TEST(PrintStream, LineSpacingCommands) {
     struct Case {
         const char* what;
         std::string stream;
-        CommandSet set;
+        StreamModel set;
         int row;  // in 1/72 inch
     };
     const Case cases[] = {
-        {"power-on 1/6 inch", "\n\n", CommandSet::Epson, 24},
-        {"ESC 3 n: n/216 inch", bytes({27, '3', 54}) + "\n\n", CommandSet::Epson, 36},
-        {"ESC 3 n below a dot row", bytes({27, '3', 1}) + "\n\n\n\n\n\n", CommandSet::Epson, 2},
-        {"ESC 0: 1/8 inch", bytes({27, '0'}) + "\n\n", CommandSet::Epson, 18},
-        {"ESC 1: 7/72 inch", bytes({27, '1'}) + "\n\n", CommandSet::Ibm, 14},
-        {"ESC A n: n/72 inch at once on an Epson", bytes({27, 'A', 8}) + "\n\n", CommandSet::Epson, 16},
-        {"ESC A n waits for ESC 2 on an IBM", bytes({27, 'A', 8}) + "\n" + bytes({27, '2'}) + "\n", CommandSet::Ibm, 20},
-        {"ESC 2 is 1/6 inch on an Epson", bytes({27, 'A', 8, 27, '2'}) + "\n", CommandSet::Epson, 12},
-        {"ESC J n feeds n/216 inch once", bytes({27, 'J', 30}) + "\n", CommandSet::Epson, 10 + 12},
-        {"ESC @ resets the spacing", bytes({27, 'A', 8, 27, '@'}) + "\n", CommandSet::Epson, 12},
+        {"power-on 1/6 inch", "\n\n", PrinterModel::EpsonFx, 24},
+        {"ESC 3 n: n/216 inch", bytes({27, '3', 54}) + "\n\n", PrinterModel::EpsonFx, 36},
+        {"ESC 3 n below a dot row", bytes({27, '3', 1}) + "\n\n\n\n\n\n", PrinterModel::EpsonFx, 2},
+        {"ESC 0: 1/8 inch", bytes({27, '0'}) + "\n\n", PrinterModel::EpsonFx, 18},
+        {"ESC 1: 7/72 inch", bytes({27, '1'}) + "\n\n", PrinterModel::IbmGraphics, 14},
+        {"ESC A n: n/72 inch at once on an Epson", bytes({27, 'A', 8}) + "\n\n", PrinterModel::EpsonFx, 16},
+        {"ESC A n waits for ESC 2 on an IBM", bytes({27, 'A', 8}) + "\n" + bytes({27, '2'}) + "\n",
+         PrinterModel::IbmGraphics, 20},
+        {"ESC 2 is 1/6 inch on an Epson", bytes({27, 'A', 8, 27, '2'}) + "\n", PrinterModel::EpsonFx, 12},
+        {"ESC J n feeds n/216 inch once", bytes({27, 'J', 30}) + "\n", PrinterModel::EpsonFx, 10 + 12},
+        {"ESC @ resets the spacing", bytes({27, 'A', 8, 27, '@'}) + "\n", PrinterModel::EpsonFx, 12},
     };
     for (const Case& c : cases) EXPECT_EQ(firstDot(dotAfter(c.stream), c.set).second, c.row) << c.what;
 }
@@ -58,23 +59,24 @@ TEST(PrintStream, CommandsAreSteppedOverByTheirLengths) {
     struct Case {
         const char* what;
         std::string prefix;
-        CommandSet set;
+        StreamModel set;
     };
     const Case cases[] = {
-        {"ESC ! n", bytes({27, '!', 'A'}), CommandSet::Epson},
-        {"ESC W n", bytes({27, 'W', '1'}), CommandSet::Epson},
-        {"ESC C n", bytes({27, 'C', 'B'}), CommandSet::Epson},
-        {"ESC C 0 n", bytes({27, 'C', 0, 'B'}), CommandSet::Epson},
-        {"ESC D tabs NUL", bytes({27, 'D', 'a', 'b', 'c', 0}), CommandSet::Epson},
-        {"ESC B tabs NUL", bytes({27, 'B', 'a', 0}), CommandSet::Ibm},
-        {"ESC e n m", bytes({27, 'e', 'a', 'b'}), CommandSet::Epson},
-        {"ESC : 0 n 0", bytes({27, ':', 0, 'a', 0}), CommandSet::Epson},
-        {"ESC & 0 n m, 12 bytes a character", bytes({27, '&', 0, 'A', 'A'}) + std::string(12, 'x'), CommandSet::Epson},
-        {"ESC X n m on an IBM", bytes({27, 'X', 'a', 'b'}), CommandSet::Ibm},
-        {"ESC [ @ n1 n2 data on an IBM", bytes({27, '[', '@', 2, 0, 'a', 'b'}), CommandSet::Ibm},
-        {"ESC L image, then CR", bytes({27, 'L', 2, 0, 0, 0, 13}), CommandSet::Epson},
-        {"ESC * m image, then CR", bytes({27, '*', 3, 4, 0, 'a', 'b', 'c', 'd', 13}), CommandSet::Epson},
-        {"ESC ^ m: two bytes a column", bytes({27, '^', 0, 2, 0, 'a', 'b', 'c', 'd', 13}), CommandSet::Epson},
+        {"ESC ! n", bytes({27, '!', 'A'}), PrinterModel::EpsonFx},
+        {"ESC W n", bytes({27, 'W', '1'}), PrinterModel::EpsonFx},
+        {"ESC C n", bytes({27, 'C', 'B'}), PrinterModel::EpsonFx},
+        {"ESC C 0 n", bytes({27, 'C', 0, 'B'}), PrinterModel::EpsonFx},
+        {"ESC D tabs NUL", bytes({27, 'D', 'a', 'b', 'c', 0}), PrinterModel::EpsonFx},
+        {"ESC B tabs NUL", bytes({27, 'B', 'a', 0}), PrinterModel::IbmGraphics},
+        {"ESC e n m", bytes({27, 'e', 'a', 'b'}), PrinterModel::EpsonFx},
+        {"ESC : 0 n 0", bytes({27, ':', 0, 'a', 0}), PrinterModel::EpsonFx},
+        {"ESC & 0 n m, 12 bytes a character", bytes({27, '&', 0, 'A', 'A'}) + std::string(12, 'x'),
+         PrinterModel::EpsonFx},
+        {"ESC X n m on an IBM", bytes({27, 'X', 'a', 'b'}), PrinterModel::IbmGraphics},
+        {"ESC [ @ n1 n2 data on an IBM", bytes({27, '[', '@', 2, 0, 'a', 'b'}), PrinterModel::IbmGraphics},
+        {"ESC L image, then CR", bytes({27, 'L', 2, 0, 0, 0, 13}), PrinterModel::EpsonFx},
+        {"ESC * m image, then CR", bytes({27, '*', 3, 4, 0, 'a', 'b', 'c', 'd', 13}), PrinterModel::EpsonFx},
+        {"ESC ^ m: two bytes a column", bytes({27, '^', 0, 2, 0, 'a', 'b', 'c', 'd', 13}), PrinterModel::EpsonFx},
     };
     for (const Case& c : cases) {
         auto [x, y] = firstDot(dotAfter(c.prefix), c.set);
@@ -110,7 +112,7 @@ TEST(PrintStream, UnknownBytesAreCounted) {
     };
     for (const Case& c : cases) {
         std::size_t pages = 0;
-        PrintStreamReader reader(CommandSet::Epson, [&](const PrintedPage&) { return ++pages, true; });
+        PrintStreamReader reader(PrinterModel::EpsonFx, [&](const PrintedPage&) { return ++pages, true; });
         reader.feed(c.stream);
         reader.finish();
         EXPECT_EQ(reader.unknownBytes(), c.unknown) << ::testing::PrintToString(c.stream);
@@ -120,7 +122,7 @@ TEST(PrintStream, UnknownBytesAreCounted) {
 
 TEST(PrintStream, AStreamReadInPiecesGivesThePagesItGivesWhole) {
     testing::GraphWorld w;
-    w.shell.printMode = 'I';
+    w.shell.printMode = PrinterModel::IbmGraphics;
     w.letters = "ABCDE";
     StartGraphics(w.graph);
     w.drawChart(testing::chartOf({5, 9, 0, 2, 7}), "P");
@@ -130,7 +132,7 @@ TEST(PrintStream, AStreamReadInPiecesGivesThePagesItGivesWhole) {
     ASSERT_EQ(whole.size(), 2u);
     for (std::size_t piece : {1u, 7u, 4096u}) {
         std::vector<PrintedPage> pages;
-        PrintStreamReader reader(CommandSet::Auto, [&](const PrintedPage& p) {
+        PrintStreamReader reader(std::nullopt, [&](const PrintedPage& p) {
             pages.push_back(p);
             return true;
         });
@@ -145,7 +147,7 @@ TEST(PrintStream, AStreamReadInPiecesGivesThePagesItGivesWhole) {
     }
     // Each page is handed on at its form feed, before the stream goes on.
     std::size_t handed = 0;
-    PrintStreamReader reader(CommandSet::Auto, [&](const PrintedPage&) { return ++handed, true; });
+    PrintStreamReader reader(std::nullopt, [&](const PrintedPage&) { return ++handed, true; });
     reader.feed(dump);
     EXPECT_EQ(handed, 1u);
 }

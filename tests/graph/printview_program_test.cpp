@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "printing/pages/page_pdf.h"
+#include "printing/pages/print_pdf.h"
 #include "tests/support/required_tool.h"
-#include "printview/page_pdf.h"
-#include "printview/print_pdf.h"
 
 namespace mrl {
 namespace {
@@ -27,7 +27,7 @@ const std::string kProgram = std::string(MRL_BIN_DIR) + "/mrl_printview";
 
 std::string chartDump() {
     testing::GraphWorld w;
-    w.shell.printMode = 'E';
+    w.shell.printMode = PrinterModel::EpsonFx;
     w.letters = "ABCDEFGH";
     StartGraphics(w.graph);
     w.drawChart(testing::chartOf({5, 9, 0, 2, 7, 1, 3, 8}), "P");

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "printview/page_png.h"
-#include "printview/print_stream.h"
+#include "printing/pages/page_png.h"
+#include "printing/print_stream.h"
 
 namespace mrl {
 namespace {
@@ -29,7 +29,7 @@ struct PrintedChart {
 
 PrintedChart printChart(char mode) {
     GraphWorld w;
-    w.shell.printMode = mode;
+    w.shell.printMode = printerModelOfLetter(mode);
     w.letters = "ABCDEFGHIJKLM";
     StartGraphics(w.graph);
     const Framebuffer& shown = w.drawChart(chartOf({5, 9, 0, 2, 7, 1, 3, 8, 4, 6, 2, 0, 1}), "P");
@@ -57,7 +57,7 @@ TEST(PrintView, PrintedChartMatchesTheScreen) {
         expectPageIsScreen(pages[0], p.screen);
     }
     // A stream told to be Epson while it is IBM's spaces its lines 1/6 inch apart.
-    const std::vector<PrintedPage> wrong = renderPrintStream(printChart('I').stream, CommandSet::Epson);
+    const std::vector<PrintedPage> wrong = renderPrintStream(printChart('I').stream, PrinterModel::EpsonFx);
     ASSERT_EQ(wrong.size(), 1u);
     EXPECT_EQ(wrong[0].height, 12 + 79 * 12 + 8);
 }

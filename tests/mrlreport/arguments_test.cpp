@@ -20,7 +20,7 @@ TEST(Arguments, OptionsInBothFormsAndTheDefaults) {
     EXPECT_EQ(a.classes, (std::vector<std::string>{"A1", "B2"}));
     EXPECT_EQ(a.out, std::filesystem::path("charts"));
     EXPECT_EQ(a.adapter, "CGA");
-    EXPECT_EQ(a.printMode, 'I');
+    EXPECT_EQ(a.printMode, PrinterModel::IbmGraphics);
     EXPECT_EQ(a.scale, std::filesystem::path("what-if.txt"));
     // With --out and no --format: csv and json.
     EXPECT_TRUE(a.formats.csv && a.formats.json && !a.formats.png && !a.formats.prn && !a.formats.pdf);
@@ -29,7 +29,7 @@ TEST(Arguments, OptionsInBothFormsAndTheDefaults) {
     EXPECT_EQ(b.command, Command::Report);
     EXPECT_EQ(b.report, ReportKind::Year);
     EXPECT_EQ(b.adapter, "VGA");
-    EXPECT_EQ(b.printMode, 'E');
+    EXPECT_EQ(b.printMode, PrinterModel::EpsonFx);
     EXPECT_TRUE(b.formats.json && !b.formats.csv);  // standard output: json alone
 
     Arguments c = parseArguments({"current", "--out", "o", "--format", "png,pdf"});

@@ -41,7 +41,7 @@ struct SetupRun {
     SetupRun() {
         m.start();
         ReadCommandLine(m.shell(), {"C:\\DATA"});
-        m.shell().printMode = '?';
+        m.shell().printMode = PrinterModel::IbmGraphics;  // what a failed set-up leaves
         dialogs = std::make_unique<CountingDialogs>(m.shell(), m.program->classData);
     }
     bool run(bool skipClassSelection = false) {
@@ -55,7 +55,8 @@ struct SetupRun {
         return ReportSetup(ctx, kTitle, skipClassSelection);
     }
     HeadlessDisplay& display() { return m.display; }
-    char mode() { return m.shell().printMode; }
+    // The PrintMode as its letter: E, I, or x for no printing.
+    char mode() { return m.shell().printMode ? modelInfo(*m.shell().printMode).letter : 'x'; }
     int selections() const { return dialogs->selections; }
 };
 
@@ -63,7 +64,7 @@ TEST(ReportSetup, TitleScreenAndMissingIndex) {
     SetupRun r;
     r.indexLoads = false;
     EXPECT_FALSE(r.run());
-    EXPECT_EQ(r.mode(), '?');  // unchanged
+    EXPECT_EQ(r.mode(), 'I');  // unchanged
     EXPECT_EQ(r.dialogs->missingIndex, 1);
     EXPECT_EQ(r.selections(), 0);
     const TextScreen& s = r.m.program->console.screen();

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "printview/page_pdf.h"
-#include "printview/print_stream.h"
+#include "printing/pages/page_pdf.h"
+#include "printing/print_stream.h"
 
 namespace mrl {
 
@@ -13,6 +13,6 @@ namespace mrl {
 // Empty on success, otherwise a one-line reason ("nothing printed", "cannot
 // write FILE"); no file is left behind on failure.
 std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf,
-                                PaperSize paper = PaperSize::A4, CommandSet set = CommandSet::Auto);
+                                PaperSize paper = PaperSize::A4, StreamModel model = std::nullopt);
 
 }  // namespace mrl

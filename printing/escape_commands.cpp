@@ -1,4 +1,4 @@
-#include "printview/escape_commands.h"
+#include "printing/escape_commands.h"
 
 #include <string_view>
 
@@ -35,7 +35,9 @@ EscapeShape ibm(unsigned char c) {
 
 }  // namespace
 
-EscapeShape escapeShape(CommandSet set, unsigned char letter) { return set == CommandSet::Ibm ? ibm(letter) : epson(letter); }
+EscapeShape escapeShape(PrinterModel model, unsigned char letter) {
+    return model == PrinterModel::IbmGraphics ? ibm(letter) : epson(letter);
+}
 
 int imageDensity(int m) {
     constexpr int densities[] = {60, 120, 120, 240, 80, 72, 90, 144};

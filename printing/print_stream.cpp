@@ -1,9 +1,9 @@
-#include "printview/print_stream.h"
+#include "printing/print_stream.h"
 
 #include <algorithm>
 #include <string>
 
-#include "printview/escape_commands.h"
+#include "printing/escape_commands.h"
 
 namespace mrl {
 
@@ -64,7 +64,7 @@ private:
 struct PrintStreamReader::State {
     enum class Mode { Text, Letter, Arguments, Data, UntilNul };
 
-    CommandSet set;
+    StreamModel set;
     PageSink sink;
     bool stopped = false;
     // Auto: the first command was ESC A n; the next one tells the set.
@@ -86,7 +86,8 @@ struct PrintStreamReader::State {
     long long column = 0;
     long long imageX = 0;
 
-    CommandSet commands() const { return set == CommandSet::Ibm ? CommandSet::Ibm : CommandSet::Epson; }
+    // Until the stream tells, its commands are read as an Epson's.
+    [[nodiscard]] PrinterModel commands() const { return set.value_or(PrinterModel::EpsonFx); }
 
     void finishPage() {
         if (canvas.printed()) {
@@ -100,7 +101,7 @@ struct PrintStreamReader::State {
     // The set is told by what follows the first ESC A n.
     void decide(bool ibm) {
         deciding = false;
-        set = ibm ? CommandSet::Ibm : CommandSet::Epson;
+        set = ibm ? PrinterModel::IbmGraphics : PrinterModel::EpsonFx;
         if (!ibm) spacing = pendingSpacing;
     }
 
@@ -122,9 +123,9 @@ struct PrintStreamReader::State {
 
     void commandLetter(unsigned char c) {
         letter = c;
-        if (set == CommandSet::Auto) {
+        if (!set) {
             if (deciding) decide(c == '2');
-            else if (c != 'A') set = CommandSet::Epson;
+            else if (c != 'A') set = PrinterModel::EpsonFx;
         }
         shape = escapeShape(commands(), c);
         arguments.clear();
@@ -217,11 +218,12 @@ struct PrintStreamReader::State {
     }
 
     void plain() {
-        const bool ibm = commands() == CommandSet::Ibm;
+        const PrinterModelInfo& model = modelInfo(commands());
+        const bool ibm = model.spacingWaitsForEsc2;
         switch (letter) {
             case 'A':
                 pendingSpacing = (arg(0) & 0x7F) * kPerDotRow;
-                if (set == CommandSet::Auto) deciding = true;
+                if (!set) deciding = true;
                 else if (!ibm) spacing = pendingSpacing;
                 return;
             case '2': spacing = ibm ? pendingSpacing : kSixthInch; return;
@@ -257,8 +259,8 @@ struct PrintStreamReader::State {
     }
 };
 
-PrintStreamReader::PrintStreamReader(CommandSet set, PageSink sink) : state_(std::make_unique<State>()) {
-    state_->set = set;
+PrintStreamReader::PrintStreamReader(StreamModel model, PageSink sink) : state_(std::make_unique<State>()) {
+    state_->set = model;
     state_->sink = std::move(sink);
 }
 
@@ -283,9 +285,9 @@ bool PrintStreamReader::finish() {
 std::size_t PrintStreamReader::unknownBytes() const { return state_->unknown; }
 std::size_t PrintStreamReader::pagesHandedOn() const { return state_->pages; }
 
-std::vector<PrintedPage> renderPrintStream(std::string_view stream, CommandSet set) {
+std::vector<PrintedPage> renderPrintStream(std::string_view stream, StreamModel model) {
     std::vector<PrintedPage> pages;
-    PrintStreamReader reader(set, [&](const PrintedPage& page) {
+    PrintStreamReader reader(model, [&](const PrintedPage& page) {
         pages.push_back(page);
         return true;
     });

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "printview/print_stream.h"
+#include "printing/print_stream.h"
 
 namespace mrl {
 

@@ -1,12 +1,12 @@
-#include "printview/print_pdf.h"
+#include "printing/pages/print_pdf.h"
 
 namespace mrl {
 
 std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf, PaperSize paper,
-                                CommandSet set) {
+                                StreamModel model) {
     PdfPages document(paper);
     std::string error;
-    PrintStreamReader reader(set, [&](const PrintedPage& page) {
+    PrintStreamReader reader(model, [&](const PrintedPage& page) {
         error = document.add(page);
         return error.empty();
     });

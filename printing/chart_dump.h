@@ -4,13 +4,13 @@
 // each, so the chart comes out a quarter turn counter-clockwise.
 #include "platform/graphics/graphics_kernel.h"
 #include "platform/printer/printer_port.h"
+#include "printing/printer_model.h"
 
 namespace mrl {
 
-// Mode 'E' (Epson FX) or 'I' (IBM Graphics/Proprinter). The kernel's viewport
-// must be the whole screen. A failed write or job ends the program with the
-// run time's error report for the port's error number and what the port
-// tells of the failure.
-void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, char mode);
+// The kernel's viewport must be the whole screen. A failed write or job ends
+// the program with the run time's error report for the port's error number
+// and what the port tells of the failure.
+void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, PrinterModel model);
 
 }  // namespace mrl

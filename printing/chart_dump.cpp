@@ -1,4 +1,4 @@
-#include "graph/print_graph.h"
+#include "printing/chart_dump.h"
 
 #include <vector>
 
@@ -16,13 +16,14 @@ void send(PrinterPort& port, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, char mode) {
+void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, PrinterModel model) {
+    const bool spacingWaitsForEsc2 = modelInfo(model).spacingWaitsForEsc2;
     constexpr std::uint8_t ESC = 27, CR = 13, LF = 10, FF = 12;
     const int maxX = kernel.maxX(), maxY = kernel.maxY();
     const int background = kernel.backgroundColor();
 
     std::vector<std::uint8_t> lead{ESC, 'A', 8};
-    if (mode == 'I') lead.insert(lead.end(), {ESC, '2'});
+    if (spacingWaitsForEsc2) lead.insert(lead.end(), {ESC, '2'});
     lead.insert(lead.end(), {CR, LF});
     send(port, lead);
 
@@ -41,11 +42,11 @@ void PrintGraph(const GraphicsKernel& kernel, PrinterPort& port, char mode) {
         band.insert(band.end(), {CR, LF});
         send(port, band);
     }
-    // On an IBM printer ESC 2 puts the spacing of the last ESC A into effect:
-    // the dump's 8/72 inch would stay for every later printout, so it ends
-    // by setting 12/72 inch (1/6, the printer's own) first. An Epson takes
-    // ESC 2 alone as 1/6 inch.
-    if (mode == 'I') send(port, {ESC, 'A', 12});
+    // Where ESC 2 puts the spacing of the last ESC A into effect (IBM), the
+    // dump's 8/72 inch would stay for every later printout, so it ends by
+    // setting 12/72 inch (1/6, the printer's own) first. An Epson takes ESC 2
+    // alone as 1/6 inch.
+    if (spacingWaitsForEsc2) send(port, {ESC, 'A', 12});
     send(port, {ESC, '2', FF, CR, LF});
     if (int error = port.endJob(); error != 0) raiseRuntimeError(error, port.failureReport());
 }

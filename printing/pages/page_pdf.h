@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "printview/print_stream.h"
+#include "printing/print_stream.h"
 
 namespace mrl {
 

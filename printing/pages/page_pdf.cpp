@@ -1,4 +1,4 @@
-#include "printview/page_pdf.h"
+#include "printing/pages/page_pdf.h"
 
 #include <hpdf.h>
 #include <unistd.h>

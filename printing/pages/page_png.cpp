@@ -1,4 +1,4 @@
-#include "printview/page_png.h"
+#include "printing/pages/page_png.h"
 
 #include <unistd.h>
 

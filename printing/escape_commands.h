@@ -1,7 +1,7 @@
 #pragma once
 // The escape commands of the two command sets, by the bytes that follow them,
 // so a stream from any program is stepped through command by command.
-#include "printview/print_stream.h"
+#include "printing/print_stream.h"
 
 namespace mrl {
 
@@ -21,8 +21,8 @@ struct EscapeShape {
     int arguments = 0;  // bytes after the letter, before any data
 };
 
-// The shape of ESC `letter` in the command set (Epson or IBM).
-EscapeShape escapeShape(CommandSet set, unsigned char letter);
+// The shape of ESC `letter` in the model's command set.
+EscapeShape escapeShape(PrinterModel model, unsigned char letter);
 
 // Dots per inch across of ESC * m (Epson); 0 for an m without a density.
 int imageDensity(int m);

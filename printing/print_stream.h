@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "printing/printer_model.h"
 
 namespace mrl {
 
@@ -21,10 +24,10 @@ struct PrintedPage {
     }
 };
 
-// Which printer's commands the stream is for: Epson FX ('E'), IBM Graphics or
-// Proprinter ('I'), or 'A' to tell from the stream (ESC 2 straight after the
-// first ESC A n, before anything is printed, is the IBM way).
-enum class CommandSet : char { Auto = 'A', Epson = 'E', Ibm = 'I' };
+// Which printer's commands a stream is for: a model, or none to tell from the
+// stream (ESC 2 straight after the first ESC A n, before anything is
+// printed, is the IBM way).
+using StreamModel = std::optional<PrinterModel>;
 
 // Pages are as wide and tall as what was printed on them; a page larger than
 // kMaxPageDots either way is cut there. Pages with nothing printed are left out.
@@ -36,7 +39,7 @@ class PrintStreamReader {
 public:
     // Called with each finished page; a false answer stops the reading.
     using PageSink = std::function<bool(const PrintedPage&)>;
-    PrintStreamReader(CommandSet set, PageSink sink);
+    PrintStreamReader(StreamModel model, PageSink sink);
     ~PrintStreamReader();
     PrintStreamReader(const PrintStreamReader&) = delete;
     PrintStreamReader& operator=(const PrintStreamReader&) = delete;
@@ -57,6 +60,6 @@ private:
 };
 
 // The whole stream at once: every printed page.
-std::vector<PrintedPage> renderPrintStream(std::string_view stream, CommandSet set = CommandSet::Auto);
+std::vector<PrintedPage> renderPrintStream(std::string_view stream, StreamModel model = std::nullopt);
 
 }  // namespace mrl
