@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/printer/command_group_ending.h"
 #include "platform/printer/lpt_port.h"
 #include "platform/printer/printer_io.h"
 
@@ -124,6 +125,7 @@ private:
         if (error != 0) return failStart(error);
 
         pid_ = pid;
+        watchCommandGroup(pid, patience_);
         // A descriptor that becomes readable when the command ends (glibc 2.36's
         // header for pidfd_open lacks C linkage, hence the system call).
         process_.reset(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
@@ -177,6 +179,7 @@ private:
             if (fds[1].revents != 0) readOutput();
             if (fds[0].revents != 0) ended = true;
             if (!process_.valid() && ::waitpid(pid_, &ending.status, WNOHANG) == pid_) {
+                forgetCommandGroup();
                 pid_ = 0;
                 ended = true;
             }
@@ -185,6 +188,8 @@ private:
             ending.timedOut = true;
             ::kill(-pid_, SIGKILL);
         }
+        // Not yet reaped, the command's process group cannot be another's.
+        forgetCommandGroup();
         while (pid_ > 0 && ::waitpid(pid_, &ending.status, 0) < 0 && errno == EINTR) {
         }
         if (output_.valid()) readOutput();  // what is left; a program it started may keep the pipe open

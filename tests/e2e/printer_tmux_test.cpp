@@ -3,7 +3,13 @@
 // terminal is given back, the command's own message on standard error, the
 // report's exit code; a command that cannot be found is "not ready" at the
 // set-up; a command that collects every chart gets each dump byte for byte.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +182,88 @@ TEST(PrintingInTmux, ACommandThatAppendsCollectsEveryChartsDump) {
     EXPECT_EQ(bytes.size(), static_cast<std::size_t>(charts) * 38890u);
     EXPECT_EQ(bytes, readFile(captured));
 }
+
+// A file of /proc/PID; empty when the process has gone meanwhile.
+std::string procFile(const fs::path& file) {
+    std::string text;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+// The processes whose command line is `commandLine` (its words each ended
+// by a NUL) and whose environment holds `marker`. A process that has ended
+// but is not yet reaped has neither, so it is not among them.
+std::vector<pid_t> processesWith(const std::string& commandLine, const std::string& marker) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string words = procFile(entry.path() / "cmdline"), variables = procFile(entry.path() / "environ");
+        if (words == commandLine && variables.find(marker) != std::string::npos) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// Polls until `done` holds or `deadline` has passed; whether it held.
+bool within(std::chrono::milliseconds deadline, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+enum class Ending { Term, Hangup, ClosedPane };
+
+class PrintCommandAtTheEnd : public ::testing::TestWithParam<Ending> {};
+
+// The program ended while a printout's command still runs: the command's
+// process group goes with it, within the printer time-out, instead of
+// running on under init.
+TEST_P(PrintCommandAtTheEnd, IsEndedWithTheProgram) {
+    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    PrintingRun r("|sleep 100");
+    const std::string marker = "MRL_SNAPSHOT_DIR=" + r.shots.string();  // this run's environment only
+    const std::string sleepLine(
+        "sleep\0"
+        "100\0",
+        10);
+    const std::string mrlgraphLine = (fs::path(MRL_BIN_DIR) / "mrlgraph").string() + '\0' + demoDirectory() + '\0';
+    r.chooseEpsonPrinting();
+    r.waitFor({"After the display of a graph on the screen, press \"P\" to print it, or"});
+    r.tmux->key("Enter");
+    r.askPeriodOne();
+    ASSERT_TRUE(r.chart(1)) << r.tmux->screen();
+    r.tmux->type("p");
+    // The dump fits the pipe; the program waits for the command to end.
+    ASSERT_TRUE(within(std::chrono::seconds(4), [&] { return !processesWith(sleepLine, marker).empty(); }));
+    const std::vector<pid_t> program = processesWith(mrlgraphLine, marker);
+    ASSERT_EQ(program.size(), 1u);
+    switch (GetParam()) {
+        case Ending::Term: ::kill(program[0], SIGTERM); break;
+        case Ending::Hangup: ::kill(program[0], SIGHUP); break;
+        case Ending::ClosedPane: r.tmux->closePane(); break;
+    }
+    // The printer time-out is 5 seconds; the command is not left to end on its own.
+    EXPECT_TRUE(within(std::chrono::seconds(5), [&] { return processesWith(sleepLine, marker).empty(); }));
+    for (pid_t left : processesWith(sleepLine, marker)) ::kill(left, SIGKILL);  // none is left behind by the test
+    EXPECT_TRUE(within(std::chrono::seconds(5), [&] { return processesWith(mrlgraphLine, marker).empty(); }));
+    if (GetParam() != Ending::ClosedPane) {
+        EXPECT_EQ(r.tmux->paneFlag("alternate_on"), "0") << "the terminal is given back";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrintCommandAtTheEnd, ::testing::Values(Ending::Term, Ending::Hangup, Ending::ClosedPane),
+    [](const ::testing::TestParamInfo<Ending>& e) {
+        return std::string(e.param == Ending::Term ? "SIGTERM" : e.param == Ending::Hangup ? "SIGHUP" : "ClosedPane");
+    });
 
 }  // namespace
 }  // namespace mrl

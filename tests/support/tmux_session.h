@@ -109,6 +109,9 @@ public:
         rows_ = rows;
     }
 
+    // Closes the pane's terminal, as closing the window does (what runs in
+    // it gets SIGHUP); the session ends with it.
+    void closePane() { tmux("kill-pane -t main"); }
     // Keys in tmux's names ("F1", "Escape", "S Enter").
     void sendKeys(const std::string& keys) { tmux("send-keys -t main " + keys); }
     void key(const std::string& name) { sendKeys(name); }
