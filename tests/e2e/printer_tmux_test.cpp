@@ -227,7 +227,7 @@ class PrintCommandAtTheEnd : public ::testing::TestWithParam<Ending> {};
 // process group goes with it, within the printer time-out, instead of
 // running on under init.
 TEST_P(PrintCommandAtTheEnd, IsEndedWithTheProgram) {
-    if (!testing::haveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_TRUE(testing::toolInstalled("tmux", "tmux"));
     PrintingRun r("|sleep 100");
     const std::string marker = "MRL_SNAPSHOT_DIR=" + r.shots.string();  // this run's environment only
     const std::string sleepLine(
