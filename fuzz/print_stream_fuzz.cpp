@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (StreamModel set :
          {StreamModel{}, StreamModel{PrinterModel::EpsonFx}, StreamModel{PrinterModel::IbmGraphics}}) {
         PrintStreamReader reader(set, [](const PrintedPage& page) {
-            // A page is never larger than the cut, and holds one byte per dot.
-            if (page.width > kMaxPageDots || page.height > kMaxPageDots ||
+            // A page is never wider than the print line nor longer than its
+            // form, and holds one byte per dot.
+            if (page.width > kLineDots || page.height > page.formRows || page.formRows < 1 ||
                 page.dots.size() != static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height))
                 __builtin_trap();
             return true;

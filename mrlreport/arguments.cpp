@@ -57,8 +57,8 @@ int parsePeriod(const std::string& text) {
 }
 
 // Options that take a value: "--name VALUE" or "--name=VALUE".
-const std::vector<std::string> kValueOptions = {"--data", "--classes", "--out", "--format", "--adapter",
-                                                "--print-mode", "--scale"};
+const std::vector<std::string> kValueOptions = {"--data",    "--classes",    "--out",   "--format",
+                                                "--adapter", "--print-mode", "--paper", "--scale"};
 
 }  // namespace
 
@@ -81,6 +81,10 @@ Arguments parseArguments(const std::vector<std::string>& args) {
             Arguments only;
             only.command = arg == "--help" ? Command::Help : Command::Version;
             return only;
+        }
+        if (arg == "--upright") {
+            a.upright = true;
+            continue;
         }
         std::string name = arg, value;
         bool hasValue = false;
@@ -115,6 +119,10 @@ Arguments parseArguments(const std::vector<std::string>& args) {
             const auto model = value.size() == 1 ? printerModelOfLetter(value[0]) : std::nullopt;
             if (!model) throw UsageError("unknown print mode '" + value + "' (E or I)");
             a.printMode = *model;
+        } else if (name == "--paper") {
+            if (value != "a4" && value != "letter")
+                throw UsageError("unknown paper size '" + value + "' (a4 or letter)");
+            a.paper = value == "a4" ? PaperSize::A4 : PaperSize::Letter;
         } else if (name == "--scale") {
             if (value.empty()) throw UsageError("--scale needs a file");
             a.scale = value;
@@ -167,9 +175,11 @@ std::string usageText() {
   or:  mrlreport check DIR
 Write the charts of a report of the graph program as files: each chart's
 title, subtitle, letters and counts (CSV, JSON), the students behind each
-bar (JSON), the chart as the screen shows it (PNG, PDF) and as the printer
-gets it (prn). dump prints any of the suite's files as JSON; check tells of
-every file of a data folder whether the programs read it whole.
+bar (JSON), the chart as the screen shows it (PNG), the bytes the printer
+gets (prn) and the page it prints from them (PDF: one sheet a chart, the
+chart turned a quarter turn as the printer dumps the screen). dump prints
+any of the suite's files as JSON; check tells of every file of a data
+folder whether the programs read it whole.
 
   --data DIR          the data folder (default: the current folder)
   --classes NAME,...  the class files to chart, as the scoring index names
@@ -180,6 +190,9 @@ every file of a data folder whether the programs read it whole.
                       --out, json on standard output)
   --adapter NAME      vga (640x480, default), ega (640x350) or cga (640x200)
   --print-mode MODE   E (Epson FX, default) or I (IBM Graphics/Proprinter)
+  --paper SIZE        the PDF's sheet: a4 (default) or letter
+  --upright           the PDF's sheets turned so that each chart reads
+                      upright on the screen (printed, the page is the same)
   --scale FILE        a what-if letter scale: one letter (or label) and its
                       lowest score a line; the data files are not changed
   --help              show this help and exit

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "printing/pages/page_pdf.h"
 #include "printing/printer_model.h"
 #include "reports/report_table.h"
 
@@ -31,6 +32,8 @@ struct Arguments {
     Formats formats;                     // --format; see parseArguments for the default
     std::string adapter = "VGA";         // --adapter, upper-cased
     PrinterModel printMode = PrinterModel::EpsonFx;  // --print-mode
+    PaperSize paper = PaperSize::A4;                 // --paper
+    bool upright = false;                            // --upright
     std::optional<std::filesystem::path> scale;  // --scale
     std::filesystem::path target;        // the file of `dump`, the folder of `check`
 };

@@ -12,11 +12,12 @@ std::string pngOfChart(const CollectedChart& chart) {
 
 std::string printoutOfChart(const CollectedChart& chart) { return {chart.printout.begin(), chart.printout.end()}; }
 
-std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, PrinterModel printMode) {
+std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, PrinterModel printMode,
+                           PdfSheet sheet) {
     // Each printout ends with a form feed, so each chart is a page of its own.
     std::string stream;
     for (const CollectedChart& chart : doc.charts) stream += printoutOfChart(chart);
-    return writePrintStreamPdf(stream, pdf, PaperSize::A4, printMode);
+    return writePrintStreamPdf(stream, pdf, sheet, printMode);
 }
 
 }  // namespace mrl::report

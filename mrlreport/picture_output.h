@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mrlreport/report_document.h"
+#include "printing/pages/page_pdf.h"
 #include "printing/printer_model.h"
 
 namespace mrl::report {
@@ -16,6 +17,7 @@ std::string printoutOfChart(const CollectedChart& chart);
 // The printouts as the print viewer shows them on paper: one A4 page per
 // chart, read in the command set of the print mode. "" on success, else a
 // one-line reason.
-std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, PrinterModel printMode);
+std::string writeChartsPdf(const ReportDocument& doc, const std::filesystem::path& pdf, PrinterModel printMode,
+                           PdfSheet sheet);
 
 }  // namespace mrl::report

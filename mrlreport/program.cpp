@@ -79,7 +79,9 @@ void writeOutputs(const Arguments& a, const ReportDocument& doc) {
         if (a.formats.prn) files.add(base + number + ".prn", printoutOfChart(doc.charts[i]));
     }
     if (a.formats.pdf)
-        files.addWritten(base + ".pdf", [&](const std::filesystem::path& p) { return writeChartsPdf(doc, p, a.printMode); });
+        files.addWritten(base + ".pdf", [&](const std::filesystem::path& p) {
+            return writeChartsPdf(doc, p, a.printMode, PdfSheet(a.paper, a.upright));
+        });
     files.commit();
 }
 

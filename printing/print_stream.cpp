@@ -1,9 +1,11 @@
 #include "printing/print_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "printing/escape_commands.h"
+#include "printing/form_canvas.h"
 
 namespace mrl {
 
@@ -22,42 +24,14 @@ bool isKnownControl(unsigned char c) {
     }
 }
 
-// The dots of the page being printed, grown as they are laid down.
-class Canvas {
-public:
-    void set(long long x, long long row) {
-        if (x < 0 || row < 0 || x >= kMaxPageDots || row >= kMaxPageDots) return;
-        auto& r = rowAt(static_cast<std::size_t>(row));
-        if (r.size() <= static_cast<std::size_t>(x)) r.resize(static_cast<std::size_t>(x) + 1, 0);
-        r[static_cast<std::size_t>(x)] = 1;
-    }
-    // What a line of image data covers, printed or not, makes the page.
-    void cover(long long xEnd, long long rowEnd) {
-        width_ = std::max(width_, static_cast<int>(std::clamp<long long>(xEnd, 0, kMaxPageDots)));
-        height_ = std::max(height_, static_cast<int>(std::clamp<long long>(rowEnd, 0, kMaxPageDots)));
-        printed_ = true;
-    }
-    [[nodiscard]] bool printed() const { return printed_; }
-    [[nodiscard]] PrintedPage page() const {
-        PrintedPage page;
-        page.width = width_;
-        page.height = height_;
-        page.dots.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-        for (std::size_t y = 0; y < rows_.size() && y < static_cast<std::size_t>(height_); ++y)
-            for (std::size_t x = 0; x < rows_[y].size() && x < static_cast<std::size_t>(width_); ++x)
-                page.dots[y * static_cast<std::size_t>(width_) + x] = rows_[y][x];
-        return page;
-    }
+// The ESC * mode each of ESC K, L, Y and Z prints in until ESC ? says otherwise.
+constexpr std::string_view kReassignable = "KLYZ";
+constexpr std::array<int, 4> kPowerOnModes{0, 1, 2, 3};
 
-private:
-    std::vector<std::uint8_t>& rowAt(std::size_t row) {
-        if (rows_.size() <= row) rows_.resize(row + 1);
-        return rows_[row];
-    }
-    std::vector<std::vector<std::uint8_t>> rows_;
-    int width_ = 0, height_ = 0;
-    bool printed_ = false;
-};
+std::string commandName(unsigned char letter) {
+    if (letter > 32 && letter < 127) return std::string("ESC ") + static_cast<char>(letter);
+    return "ESC " + std::to_string(letter);
+}
 
 }  // namespace
 
@@ -67,13 +41,15 @@ struct PrintStreamReader::State {
     StreamModel set;
     PageSink sink;
     bool stopped = false;
-    // Auto: the first command was ESC A n; the next one tells the set.
+    // No model told: the first command was ESC A n; the next one tells it.
     bool deciding = false;
-    std::size_t unknown = 0, pages = 0;
+    std::size_t unknown = 0, pages = 0, clipped = 0;
+    std::string endedInside;
 
-    long long x = 0, y = 0;  // dot column; 1/216 inch from the top
+    long long x = 0, y = 0;  // dot column; 1/216 inch from the top of the form
     int spacing = kSixthInch, pendingSpacing = kSixthInch;
-    Canvas canvas;
+    FormCanvas canvas{kFormInches * kDotsPerInchDown};
+    std::array<int, 4> modes = kPowerOnModes;
 
     Mode mode = Mode::Text;
     unsigned char letter = 0;
@@ -85,24 +61,58 @@ struct PrintStreamReader::State {
     int density = 60, bytesPerColumn = 1;
     long long column = 0;
     long long imageX = 0;
+    int lastTab = 0;  // the last value of a tab list
 
     // Until the stream tells, its commands are read as an Epson's.
     [[nodiscard]] PrinterModel commands() const { return set.value_or(PrinterModel::EpsonFx); }
+    [[nodiscard]] const PrinterModelInfo& model() const { return modelInfo(commands()); }
 
-    void finishPage() {
-        if (canvas.printed()) {
-            ++pages;
-            if (!sink(canvas.page())) stopped = true;
+    // The rows above `row` leave the printer as a page (when anything was
+    // printed on them); the rest of the paper moves up.
+    void handOn(int row) {
+        const bool printed = canvas.printedAbove(row);
+        PrintedPage page = canvas.takeRowsAbove(row);
+        if (!printed || stopped) return;
+        ++pages;
+        if (!sink(page)) stopped = true;
+    }
+
+    // To the top of the next form; what was printed across the end of this
+    // one is at the top of the next.
+    void nextForm() {
+        handOn(canvas.formRows());
+        while (canvas.spillsOver() && !stopped) handOn(canvas.formRows());
+    }
+
+    // The paper moves by `steps` 1/216 inch; past the end of the form the
+    // page goes on on the next form, as continuous paper does.
+    void feed(long long steps) {
+        y += steps;
+        const long long form = static_cast<long long>(canvas.formRows()) * kPerDotRow;
+        while (y >= form && !stopped) {
+            handOn(canvas.formRows());
+            y -= form;
         }
-        canvas = Canvas{};
+    }
+
+    void formFeed() {
+        nextForm();
         x = y = 0;
     }
 
-    // The set is told by what follows the first ESC A n.
+    // ESC C: the form is `rows` long from the current line, its new top.
+    void setForm(int rows) {
+        const int top = static_cast<int>(y / kPerDotRow);
+        handOn(top);
+        y -= static_cast<long long>(top) * kPerDotRow;
+        canvas.setFormRows(std::max(rows, 1));
+    }
+
+    // The model is told by what follows the first ESC A n.
     void decide(bool ibm) {
         deciding = false;
         set = ibm ? PrinterModel::IbmGraphics : PrinterModel::EpsonFx;
-        if (!ibm) spacing = pendingSpacing;
+        if (!model().spacingWaitsForEsc2) spacing = pendingSpacing;
     }
 
     void text(unsigned char c) {
@@ -110,8 +120,8 @@ struct PrintStreamReader::State {
         switch (c) {
             case CR: x = 0; return;
             case LF:
-            case VT: y += spacing; return;
-            case FF: finishPage(); return;
+            case VT: feed(spacing); return;
+            case FF: formFeed(); return;
             case ESC: mode = Mode::Letter; return;
             case BS: x = std::max(0LL, x - kTextDots); return;
             case HT: x = (x / (8 * kTextDots) + 1) * 8 * kTextDots; return;
@@ -129,6 +139,7 @@ struct PrintStreamReader::State {
         }
         shape = escapeShape(commands(), c);
         arguments.clear();
+        lastTab = 0;
         if (shape.kind == EscapeKind::Unknown) {
             unknown += 2;
             mode = Mode::Text;
@@ -140,7 +151,7 @@ struct PrintStreamReader::State {
 
     void argument(unsigned char c) {
         arguments += static_cast<char>(c);
-        // ESC C 0 n: the page length in inches takes one byte more.
+        // ESC C 0 n: the form length in inches takes one byte more.
         if (letter == 'C' && arguments.size() == 1 && c == 0) {
             shape.arguments = 2;
             return;
@@ -154,6 +165,13 @@ struct PrintStreamReader::State {
         return arg(n - 2) + 256LL * arg(n - 1);
     }
 
+    // Dots per inch across of the image command whose arguments are in.
+    [[nodiscard]] int imageCommandDensity() const {
+        if (letter == '*') return imageDensity(arg(0));
+        if (letter == '^') return arg(0) <= 1 ? imageDensity(arg(0)) : 0;  // single or double density
+        return imageDensity(modes[kReassignable.find(static_cast<char>(letter))]);
+    }
+
     // A command whose arguments are all in.
     void run() {
         mode = Mode::Text;
@@ -162,7 +180,7 @@ struct PrintStreamReader::State {
             case EscapeKind::UntilNul: mode = Mode::UntilNul; return;
             case EscapeKind::Image:
             case EscapeKind::NineBitImage: {
-                density = letter == '*' ? imageDensity(arg(0)) : letter == 'K' ? 60 : letter == 'Z' ? 240 : 120;
+                density = imageCommandDensity();
                 if (density == 0) density = 60;
                 bytesPerColumn = shape.kind == EscapeKind::NineBitImage ? 2 : 1;
                 startData(count() * bytesPerColumn, true, false);
@@ -179,16 +197,21 @@ struct PrintStreamReader::State {
         }
     }
 
+    [[nodiscard]] long long dotOfColumn(long long index) const { return imageX + index * 60 / density; }
+
     void startData(long long bytes, bool image, bool printedText) {
         dataLeft = bytes;
         dataIsImage = image;
         dataIsText = printedText;
         column = 0;
         imageX = x;
-        if (image) {
-            const long long columns = bytes / bytesPerColumn;
-            const long long row = y / kPerDotRow;
-            if (x < kMaxPageDots && row < kMaxPageDots) canvas.cover(x + columns * 60 / density, row + 8);
+        // What a line of image data passes over makes the page, printed or
+        // blank; nothing for a line of no columns.
+        const long long columns = image ? bytes / bytesPerColumn : 0;
+        if (columns > 0 && x < kLineDots) {
+            const long long end = imageX + (columns * 60 + density - 1) / density;
+            canvas.cover(static_cast<int>(y / kPerDotRow), bytesPerColumn == 2 ? 9 : 8,
+                         static_cast<int>(std::min<long long>(end, kLineDots)));
         }
         if (dataLeft > 0) mode = Mode::Data;
         else finishData();
@@ -198,14 +221,17 @@ struct PrintStreamReader::State {
         if (dataIsText) x += kTextDots;
         if (dataIsImage) {
             const long long index = column++;
-            const long long at = imageX + (index / bytesPerColumn) * 60 / density;
-            const long long row = y / kPerDotRow;
-            // ESC ^ sends the top eight pins, then the ninth in bit 7.
-            if (bytesPerColumn == 1 || index % 2 == 0) {
+            const long long at = dotOfColumn(index / bytesPerColumn);
+            const int row = static_cast<int>(y / kPerDotRow);
+            // Beyond the print line the printer drops the data.
+            if (at >= kLineDots) {
+                if (index % bytesPerColumn == 0) ++clipped;
+            } else if (bytesPerColumn == 1 || index % 2 == 0) {
+                // ESC ^ sends the top eight pins, then the ninth in bit 7.
                 for (int pin = 0; pin < 8; ++pin)
-                    if ((c & (0x80u >> pin)) != 0) canvas.set(at, row + pin);
+                    if ((c & (0x80u >> pin)) != 0) canvas.set(static_cast<int>(at), row + pin);
             } else if ((c & 0x80u) != 0) {
-                canvas.set(at, row + 8);
+                canvas.set(static_cast<int>(at), row + 8);
             }
         }
         if (--dataLeft == 0) finishData();
@@ -213,39 +239,69 @@ struct PrintStreamReader::State {
 
     void finishData() {
         mode = Mode::Text;
-        if (dataIsImage) x = imageX + (column / bytesPerColumn) * 60 / density;
+        if (dataIsImage) x = dotOfColumn(column / bytesPerColumn);
         // The whole declared width is passed over, also when the data was cut short.
     }
 
     void plain() {
-        const PrinterModelInfo& model = modelInfo(commands());
-        const bool ibm = model.spacingWaitsForEsc2;
+        const PrinterModelInfo& m = model();
         switch (letter) {
             case 'A':
                 pendingSpacing = (arg(0) & 0x7F) * kPerDotRow;
                 if (!set) deciding = true;
-                else if (!ibm) spacing = pendingSpacing;
+                else if (!m.spacingWaitsForEsc2) spacing = pendingSpacing;
                 return;
-            case '2': spacing = ibm ? pendingSpacing : kSixthInch; return;
+            case '2': spacing = m.spacingWaitsForEsc2 ? pendingSpacing : kSixthInch; return;
             case '0': spacing = kEighthInch; return;
             case '1': spacing = kSevenSeventySeconds; return;
             case '3': spacing = arg(0); return;
-            case 'J': y += arg(0); return;
+            case 'J': feed(arg(0)); return;
+            case 'C': formLength(); return;
             case '@':
-                if (!ibm) spacing = pendingSpacing = kSixthInch;
+                spacing = pendingSpacing = kSixthInch;
+                modes = kPowerOnModes;
+                return;
+            case '?':
+                if (const auto at = kReassignable.find(static_cast<char>(arg(0)));
+                    m.hasDotPositioning && at != std::string_view::npos && imageDensity(arg(1)) != 0)
+                    modes[at] = arg(1);
                 return;
             case '$':
-                if (!ibm) x = arg(0) + 256LL * arg(1);
+                if (m.hasDotPositioning) x = arg(0) + 256LL * arg(1);
                 return;
             case '\\':
-                if (!ibm) x = std::max(0LL, x + static_cast<std::int16_t>(arg(0) + 256 * arg(1)) / 2);
+                if (m.hasDotPositioning) x = std::max(0LL, x + static_cast<std::int16_t>(arg(0) + 256 * arg(1)) / 2);
                 return;
             default: return;
         }
     }
 
+    // ESC C n: n lines (1 to 127) at the spacing of the moment; ESC C 0 n:
+    // n inches (1 to 22). A length out of range is ignored, as the printer
+    // ignores it.
+    void formLength() {
+        constexpr long long longest = static_cast<long long>(kLongestFormInches) * kDotsPerInchDown * kPerDotRow;
+        if (arguments.size() == 2) {
+            const int inches = arg(1);
+            if (inches >= 1 && inches <= kLongestFormInches) setForm(inches * kDotsPerInchDown);
+            return;
+        }
+        const long long length = static_cast<long long>(arg(0)) * spacing;
+        if (arg(0) >= 1 && arg(0) <= kMostFormLines && length <= longest)
+            setForm(static_cast<int>(length / kPerDotRow));
+    }
+
     void untilNul(unsigned char c) {
-        if (c == NUL) mode = Mode::Text;
+        if (c == NUL) {
+            mode = Mode::Text;
+            return;
+        }
+        // Tab stops come in rising order; on an Epson a value not above the
+        // one before it ends the list.
+        if ((letter == 'D' || letter == 'B') && model().tabListEndsOutOfOrder) {
+            if (c <= lastTab) mode = Mode::Text;
+            lastTab = c;
+        }
     }
 
     void take(unsigned char c) {
@@ -256,6 +312,20 @@ struct PrintStreamReader::State {
             case Mode::Data: data(c); return;
             case Mode::UntilNul: untilNul(c); return;
         }
+    }
+
+    // Where the stream ended, when it ended inside a command.
+    [[nodiscard]] std::string inside() const {
+        switch (mode) {
+            case Mode::Text: return {};
+            case Mode::Letter: return "an ESC without its command";
+            case Mode::Arguments: return commandName(letter) + " before all its arguments";
+            case Mode::Data:
+                return commandName(letter) + (dataIsImage ? " in its image data (" : " in its data (") +
+                       std::to_string(dataLeft) + " bytes short)";
+            case Mode::UntilNul: return commandName(letter) + " before the NUL that ends it";
+        }
+        return {};
     }
 };
 
@@ -278,12 +348,16 @@ bool PrintStreamReader::feed(std::string_view bytes) {
 bool PrintStreamReader::finish() {
     State& s = *state_;
     if (s.stopped) return false;
-    s.finishPage();
+    s.endedInside = s.inside();
+    s.mode = State::Mode::Text;
+    s.nextForm();
     return !s.stopped;
 }
 
 std::size_t PrintStreamReader::unknownBytes() const { return state_->unknown; }
 std::size_t PrintStreamReader::pagesHandedOn() const { return state_->pages; }
+std::size_t PrintStreamReader::clippedColumns() const { return state_->clipped; }
+const std::string& PrintStreamReader::endedInside() const { return state_->endedInside; }
 
 std::vector<PrintedPage> renderPrintStream(std::string_view stream, StreamModel model) {
     std::vector<PrintedPage> pages;

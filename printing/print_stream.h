@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +15,12 @@
 
 namespace mrl {
 
+// A form as it leaves the printer: what was printed on it, from its top
+// left corner, as wide and tall as the printing reaches.
 struct PrintedPage {
-    int width = 0;   // dot columns (1/60 inch)
-    int height = 0;  // dot rows (1/72 inch), from the top of the page
+    int width = 0;                   // dot columns (1/60 inch), at most the print line
+    int height = 0;                  // dot rows (1/72 inch), from the top of the form
+    int formRows = 0;                // the form's length in dot rows
     std::vector<std::uint8_t> dots;  // width * height, 1 where a dot is printed
 
     [[nodiscard]] bool dot(int x, int y) const {
@@ -29,12 +33,13 @@ struct PrintedPage {
 // printed, is the IBM way).
 using StreamModel = std::optional<PrinterModel>;
 
-// Pages are as wide and tall as what was printed on them; a page larger than
-// kMaxPageDots either way is cut there. Pages with nothing printed are left out.
-constexpr int kMaxPageDots = 4096;
-
-// Reads a stream in pieces of any size and hands on each page as soon as it
-// ends (form feed, or the end of the stream), so only one page is held.
+// Reads a stream in pieces of any size, as the printer prints it on
+// continuous paper: a form is 11 inches long, or what ESC C sets; a form feed
+// or the end of the form goes on to the next one, and a line printed across
+// the end of a form goes on at the top of the next. Each form is handed on
+// as a page as soon as the paper has left it, so only one is held; forms
+// with nothing printed are left out. Image data beyond the 8-inch print
+// line is dropped, as the printer drops it (and counted).
 class PrintStreamReader {
 public:
     // Called with each finished page; a false answer stops the reading.
@@ -53,6 +58,11 @@ public:
     // neither command set, and control codes that are no command.
     [[nodiscard]] std::size_t unknownBytes() const;
     [[nodiscard]] std::size_t pagesHandedOn() const;
+    // Image columns beyond the print line, left out.
+    [[nodiscard]] std::size_t clippedColumns() const;
+    // After finish: the command the stream ended inside ("ESC K in its image
+    // data (12 bytes short)"), or empty when it ended between commands.
+    [[nodiscard]] const std::string& endedInside() const;
 
 private:
     struct State;

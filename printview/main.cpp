@@ -18,17 +18,22 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: mrl_printview [-E | -I] [--dots] [--pdf [--paper a4|letter]]\n"
+    "Usage: mrl_printview [-E | -I] [--dots] [--pdf [--paper a4|letter] [--upright]]\n"
     "                     STREAM OUTPUT\n"
     "Draws the pages a 9-pin printer prints from STREAM (a captured printout; - for\n"
-    "standard input) into OUTPUT (- for standard output).\n"
+    "standard input) into OUTPUT (- for standard output). A form is 11 inches long,\n"
+    "or as the stream's ESC C sets it; what is printed past its end goes on on the\n"
+    "next form, as on continuous paper.\n"
     "\n"
     "  -E, -I          the stream is for an Epson FX / IBM Graphics or Proprinter\n"
     "                  (default: told from the stream)\n"
     "  --dots          PNG with one pixel per printer dot (60 x 72 per inch); the\n"
     "                  default is square pixels at 360 per inch\n"
-    "  --pdf           one PDF, each page at its true size on the paper\n"
-    "  --paper SIZE    a4 (default) or letter\n"
+    "  --pdf           one PDF, each form at its true size on a sheet\n"
+    "  --paper SIZE    the sheet, a4 (default) or letter; it frames the form (a\n"
+    "                  longer form makes a longer sheet)\n"
+    "  --upright       the PDF's sheets turned so that a chart reads upright on\n"
+    "                  the screen\n"
     "  --help          this text\n"
     "  --version       the version\n"
     "\n"
@@ -40,6 +45,7 @@ struct Options {
     mrl::StreamModel model;
     bool dots = false, pdf = false;
     mrl::PaperSize paper = mrl::PaperSize::A4;
+    bool upright = false;
     std::string input, output;
 };
 
@@ -63,6 +69,7 @@ std::optional<Options> parse(const std::vector<std::string>& args, int& exitCode
         if (a == "-E" || a == "-I") o.model = mrl::printerModelOfLetter(a[1]);
         else if (a == "--dots") o.dots = true;
         else if (a == "--pdf") o.pdf = true;
+        else if (a == "--upright") o.upright = true;
         else if (a == "--paper" || a.rfind("--paper=", 0) == 0) {
             std::string size;
             if (a == "--paper") {
@@ -119,7 +126,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     std::size_t pngPages = 0;
-    mrl::PdfPages pdf(o.paper);
+    mrl::PdfPages pdf(mrl::PdfSheet(o.paper, o.upright));
     mrl::PrintStreamReader reader(o.model, [&](const mrl::PrintedPage& page) {
         if (o.pdf) {
             error = pdf.add(page);
@@ -151,6 +158,13 @@ int main(int argc, char** argv) {
     if (error.empty()) reader.finish();
     if (reader.unknownBytes() > 0)
         std::fprintf(stderr, "mrl_printview: %zu unknown bytes skipped\n", reader.unknownBytes());
+    if (reader.clippedColumns() > 0)
+        std::fprintf(
+            stderr,
+            "mrl_printview: %zu image columns beyond the 8-inch print line left out, as the printer leaves them\n",
+            reader.clippedColumns());
+    if (!reader.endedInside().empty())
+        std::fprintf(stderr, "mrl_printview: the stream ends inside %s\n", reader.endedInside().c_str());
     if (error.empty() && reader.pagesHandedOn() == 0) error = "nothing printed in " + o.input;
     if (error.empty() && o.pdf) error = toStdout ? pdf.save(stdout) : pdf.save(std::filesystem::path(o.output));
     if (!error.empty()) {

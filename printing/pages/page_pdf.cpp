@@ -3,6 +3,7 @@
 #include <hpdf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace mrl {
@@ -10,7 +11,7 @@ namespace mrl {
 namespace {
 
 constexpr double kPointsPerDotAcross = 72.0 / 60.0, kPointsPerDotDown = 1.0;
-constexpr double kPrintLine = 8 * 72.0, kTopMargin = 18.0;
+constexpr double kPrintLine = kPrintLineInches * 72.0;
 
 // libharu reports errors through a handler; the first one is kept.
 void onError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
@@ -43,11 +44,9 @@ std::pair<double, double> paperPoints(PaperSize paper) {
     return paper == PaperSize::Letter ? std::pair{612.0, 792.0} : std::pair{595.276, 841.89};
 }
 
-std::pair<double, double> pageOrigin(PaperSize paper) {
-    return {(paperPoints(paper).first - kPrintLine) / 2, kTopMargin};
-}
+std::pair<double, double> pageOrigin(PaperSize paper) { return {(paperPoints(paper).first - kPrintLine) / 2, 0.0}; }
 
-PdfPages::PdfPages(PaperSize paper) : doc_(std::make_unique<Doc>()), paper_(paper) {}
+PdfPages::PdfPages(PdfSheet sheet) : doc_(std::make_unique<Doc>()), sheet_(sheet) {}
 PdfPages::~PdfPages() = default;
 
 std::string PdfPages::add(const PrintedPage& page) {
@@ -63,14 +62,16 @@ std::string PdfPages::add(const PrintedPage& page) {
             if (page.dot(x, y)) bits[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)] |= static_cast<HPDF_BYTE>(0x80u >> (x % 8));
 
     HPDF_Page sheet = HPDF_AddPage(doc_->pdf);
-    const auto [paperWidth, paperHeight] = paperPoints(paper_);
+    const auto [paperWidth, paperLength] = paperPoints(sheet_.paper);
+    const double paperHeight = std::max(paperLength, page.formRows * kPointsPerDotDown);
     HPDF_Page_SetWidth(sheet, static_cast<HPDF_REAL>(paperWidth));
     HPDF_Page_SetHeight(sheet, static_cast<HPDF_REAL>(paperHeight));
+    if (sheet_.upright) HPDF_Page_SetRotate(sheet, 90);
     HPDF_Image image = HPDF_Image_LoadRaw1BitImageFromMem(doc_->pdf, bits.data(), static_cast<HPDF_UINT>(page.width),
                                                           static_cast<HPDF_UINT>(page.height),
                                                           static_cast<HPDF_UINT>(rowBytes), HPDF_FALSE, HPDF_TRUE);
     if (image == nullptr || !doc_->error.empty()) return doc_->error.empty() ? "cannot add the page" : doc_->error;
-    const auto [left, top] = pageOrigin(paper_);
+    const auto [left, top] = pageOrigin(sheet_.paper);
     const double width = page.width * kPointsPerDotAcross, height = page.height * kPointsPerDotDown;
     HPDF_Page_DrawImage(sheet, image, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(paperHeight - top - height),
                         static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(height));

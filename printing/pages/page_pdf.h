@@ -1,7 +1,9 @@
 #pragma once
-// Printed pages as a PDF: each page on a sheet of A4 or Letter at its true
+// Printed pages as a PDF: each form on a sheet of A4 or Letter at its true
 // size (a dot is 1/60 inch across and 1/72 inch down), so it prints on any
-// printer as the 9-pin printer would have printed it.
+// printer as the 9-pin printer would have printed it. The sheet only frames
+// the form: the form's top at the sheet's top, its 8-inch print line
+// centred across; a form longer than the sheet makes the sheet as long.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,10 +15,18 @@ namespace mrl {
 
 enum class PaperSize { A4, Letter };
 
+struct PdfSheet {
+    PdfSheet(PaperSize p = PaperSize::A4, bool turned = false) : paper(p), upright(turned) {}
+    PaperSize paper;
+    // The sheet shown turned a quarter turn clockwise (/Rotate 90), so a
+    // chart, printed turned the other way, reads upright on the screen.
+    bool upright;
+};
+
 // A PDF document being made, one sheet per added page.
 class PdfPages {
 public:
-    explicit PdfPages(PaperSize paper);
+    explicit PdfPages(PdfSheet sheet);
     ~PdfPages();
     PdfPages(const PdfPages&) = delete;
     PdfPages& operator=(const PdfPages&) = delete;
@@ -32,16 +42,16 @@ public:
 private:
     struct Doc;
     std::unique_ptr<Doc> doc_;
-    PaperSize paper_;
+    PdfSheet sheet_;
     int pages_ = 0;
 };
 
 // The paper's size in points (1/72 inch): width, height.
 std::pair<double, double> paperPoints(PaperSize paper);
 
-// Where a page's top left corner lies on the paper, in points from the
+// Where a form's top left corner lies on the paper, in points from the
 // paper's top left: the 8-inch print line of the printer centred across,
-// a quarter inch down.
+// at the top.
 std::pair<double, double> pageOrigin(PaperSize paper);
 
 }  // namespace mrl

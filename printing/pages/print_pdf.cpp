@@ -2,9 +2,9 @@
 
 namespace mrl {
 
-std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf, PaperSize paper,
+std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf, PdfSheet sheet,
                                 StreamModel model) {
-    PdfPages document(paper);
+    PdfPages document(sheet);
     std::string error;
     PrintStreamReader reader(model, [&](const PrintedPage& page) {
         error = document.add(page);

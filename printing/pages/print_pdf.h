@@ -9,10 +9,10 @@
 
 namespace mrl {
 
-// One sheet per printed page of `stream`, at its true size on `paper`.
+// One sheet per printed page of `stream`, at its true size on the sheet.
 // Empty on success, otherwise a one-line reason ("nothing printed", "cannot
 // write FILE"); no file is left behind on failure.
-std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf,
-                                PaperSize paper = PaperSize::A4, StreamModel model = std::nullopt);
+std::string writePrintStreamPdf(std::string_view stream, const std::filesystem::path& pdf, PdfSheet sheet = {},
+                                StreamModel model = std::nullopt);
 
 }  // namespace mrl

@@ -191,21 +191,27 @@ constexpr bool kSanitized = false;
 
 TEST(PrintViewProgram, ALongStreamNeedsTheMemoryOfOnePage) {
     if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
-    // 300 pages of 4096 x 516 dots (2 MB each, 630 MB together) in 500 MB of
-    // address space: only one page may be held at a time.
+    // 700 forms of 22 inches printed down to their end, 480 x 1584 dots
+    // each (750 kB, 530 MB together), in 500 MB of address space: only one
+    // form may be held at a time.
     TempFolder tmp{"mrl-printview"};
-    std::string page = "\x1b" "A\x7f\n\n\n\n\x1bK";
-    page += std::string("\x00\x10", 2) + std::string(4096, '\0') + "\f";
+    std::string page = std::string(
+                           "\x1b"
+                           "C\x00\x16\x1b"
+                           "A\x7f",
+                           7) +
+                       std::string(12, '\n');
+    page += std::string("\x1bK\xe0\x01", 4) + std::string(480, '\x01') + "\f";
     std::string stream;
-    for (int i = 0; i < 300; ++i) stream += page;
+    for (int i = 0; i < 700; ++i) stream += page;
     tmp.file("long.prn", stream);
     const auto dir = tmp.root().string();
     ASSERT_EQ(run("ulimit -v 500000; " + kProgram + " --dots " + dir + "/long.prn " + dir + "/p.png"), 0);
-    EXPECT_TRUE(std::filesystem::exists(tmp.root() / "p-300.png"));
-    EXPECT_FALSE(std::filesystem::exists(tmp.root() / "p-301.png"));
-    const Png last = readPng(tmp.root() / "p-300.png");
-    EXPECT_EQ(last.width, 4096);
-    EXPECT_EQ(last.height, 4 * 127 + 8);
+    EXPECT_TRUE(std::filesystem::exists(tmp.root() / "p-700.png"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.root() / "p-701.png"));
+    const Png last = readPng(tmp.root() / "p-700.png");
+    EXPECT_EQ(last.width, 480);
+    EXPECT_EQ(last.height, 12 * 127 + 8);
 }
 
 }  // namespace

@@ -56,10 +56,12 @@ TEST(PrintView, PrintedChartMatchesTheScreen) {
         ASSERT_EQ(pages.size(), 1u);
         expectPageIsScreen(pages[0], p.screen);
     }
-    // A stream told to be Epson while it is IBM's spaces its lines 1/6 inch apart.
+    // A stream told to be Epson while it is IBM's spaces its lines 1/6 inch
+    // apart: 12 + 79 * 12 + 8 rows, past the 792 of the form onto the next.
     const std::vector<PrintedPage> wrong = renderPrintStream(printChart('I').stream, PrinterModel::EpsonFx);
-    ASSERT_EQ(wrong.size(), 1u);
-    EXPECT_EQ(wrong[0].height, 12 + 79 * 12 + 8);
+    ASSERT_EQ(wrong.size(), 2u);
+    EXPECT_EQ(wrong[0].height, 12 + 64 * 12 + 8);
+    EXPECT_EQ(wrong[1].height, 12 + 79 * 12 + 8 - 792);
 }
 
 std::vector<std::uint8_t> readGreyPng(const std::filesystem::path& file, int& width, int& height) {
@@ -94,7 +96,7 @@ TEST(PrintView, ProgramWritesOnePngPerPage) {
         SCOPED_TRACE(name);
         int w = 0, h = 0;
         const std::vector<std::uint8_t> grey = readGreyPng(dir / name, w, h);
-        PrintedPage page{w, h, {}};
+        PrintedPage page{w, h, 11 * 72, {}};
         for (std::uint8_t g : grey) page.dots.push_back(g == 0 ? 1 : 0);
         expectPageIsScreen(page, p.screen, top);
     }
@@ -122,14 +124,16 @@ TEST(PrintView, OddStreamsNeverCrash) {
     const Case cases[] = {
         {"", 0},
         {"\x1b", 0},
-        {"\x1b" "A", 0},
+        {"\x1b"
+         "A",
+         0},
         {"\x1bK", 0},
         {"\x1bK\x05", 0},
-        {std::string("\x1bK\xff\xff\x80\x01", 6), 1},                    // data cut short
-        {"Hello, printer\r\n\x0c", 0},                                   // text only
-        {std::string(100000, '\n') + std::string("\x1bK\x01\x00\xff", 5), 0},  // far below any page
-        {std::string(3000, '\x1b') , 0},
-        {noise, 0},  // whatever pages it makes, none is beyond the limit
+        {std::string("\x1bK\xff\xff\x80\x01", 6), 1},                          // data cut short
+        {"Hello, printer\r\n\x0c", 0},                                         // text only
+        {std::string(100000, '\n') + std::string("\x1bK\x01\x00\xff", 5), 1},  // on a form far down the paper
+        {std::string(3000, '\x1b'), 0},
+        {noise, 0},  // whatever pages it makes, none is beyond its form
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream.size());
@@ -138,8 +142,8 @@ TEST(PrintView, OddStreamsNeverCrash) {
             EXPECT_EQ(pages.size(), c.pages);
         }
         for (const PrintedPage& page : pages) {
-            EXPECT_LE(page.width, kMaxPageDots);
-            EXPECT_LE(page.height, kMaxPageDots);
+            EXPECT_LE(page.width, kLineDots);
+            EXPECT_LE(page.height, page.formRows);
             EXPECT_EQ(page.dots.size(), static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height));
         }
     }
@@ -147,7 +151,7 @@ TEST(PrintView, OddStreamsNeverCrash) {
     const PrintedPage cut = renderPrintStream(std::string("\x1bK\xff\xff\x80\x01", 6))[0];
     EXPECT_TRUE(cut.dot(0, 0));
     EXPECT_TRUE(cut.dot(1, 7));
-    EXPECT_EQ(cut.width, kMaxPageDots);
+    EXPECT_EQ(cut.width, kLineDots);  // 65535 columns declared, the print line's 480 laid
 }
 
 }  // namespace
