@@ -130,7 +130,7 @@ bool LoadClassAverages(Dos& dos, ClassData& data, int slotIndex) {
     const ClassSlot& slot = data.slots[static_cast<std::size_t>(slotIndex)];
     StudentTable& table = data.students;
     table.studentCount = 0;
-    std::vector<std::uint8_t> r(kClassRecordLength);
+    std::vector<std::uint8_t> r(formats::classfile::kRecordSize);
     for (int i = 0; i < data.studentRecords; ++i) {
         data.classFile->read(r.data());
         const StudentRecord student = StudentRecordFromImage(r.data());

@@ -12,6 +12,7 @@
 
 #include "base/counted_string.h"
 #include "base/real6.h"
+#include "formats/class_file_format.h"
 #include "platform/dos/dos.h"
 
 namespace mrl {
@@ -20,8 +21,8 @@ inline constexpr int kClassSlots = 15;
 inline constexpr int kUsedCategories = 12;   // categories 0..11 of a slot
 inline constexpr int kBonusCategory = 12;    // assignments whose code starts with "+"
 inline constexpr int kNoCategory = -1;
-inline constexpr int kAssignmentCount = 42;
-inline constexpr int kMaxStudents = 45;
+inline constexpr int kAssignmentCount = static_cast<int>(formats::classfile::kAssignments);
+inline constexpr int kMaxStudents = formats::classfile::studentRecordsFor(60);
 
 // One class the teacher keeps: its grading file and its assessment categories.
 struct ClassSlot {
@@ -72,13 +73,17 @@ using ScoreRow = std::array<std::int16_t, kAssignmentCount>;  // -1: no score
 // The header record of a validated class file, one per slot: the file's record
 // 0 with subject and period upper-cased; emptied for a slot without a file.
 struct SlotHeader {
-    static constexpr std::size_t kSize = 128;
+    static constexpr std::size_t kSize = formats::classfile::kRecordSize;
     std::array<std::uint8_t, kSize> image{};
 
-    [[nodiscard]] CountedString<14> subject() const { return CountedString<14>::fromImage(image.data() + 15); }
-    [[nodiscard]] CountedString<4> period() const { return CountedString<4>::fromImage(image.data() + 30); }
-    // Empties the counted strings at offsets 0, 15 and 30.
-    void clear() { image[0] = image[15] = image[30] = 0; }
+    [[nodiscard]] CountedString<14> subject() const { return formats::classfile::subject.read(image.data()); }
+    [[nodiscard]] CountedString<4> period() const { return formats::classfile::period.read(image.data()); }
+    // Empties the heading, the subject and the period (their length bytes).
+    void clear() {
+        formats::classfile::heading.empty(image.data());
+        formats::classfile::subject.empty(image.data());
+        formats::classfile::period.empty(image.data());
+    }
 };
 
 using SlotHeaders = std::array<SlotHeader, kClassSlots>;

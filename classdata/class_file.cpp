@@ -3,19 +3,12 @@
 #include <vector>
 
 #include "base/text.h"
+#include "formats/class_file_format.h"
 
 namespace mrl {
 namespace {
 
-constexpr std::uint8_t kMarkerLength = 3, kMarkerOpen = 0xAE, kMarkerClose = 0xAF;
-constexpr std::uint8_t kMaximaLevel = 33;  // from this format level on, the stored maxima count
-
-// Students that follow the assignments, or 0 for a file of another size.
-int studentRecordsFor(std::int64_t recordCount) {
-    if (recordCount == 45) return 30;
-    if (recordCount == 60) return 45;
-    return 0;
-}
+namespace format = formats::classfile;
 
 std::string quoted(const CountedString<20>& name) {
     std::string text;
@@ -25,24 +18,18 @@ std::string quoted(const CountedString<20>& name) {
 }
 
 template <std::size_t N>
-CountedString<N> field(const std::uint8_t* record, std::size_t offset) {
-    return CountedString<N>::fromImage(record + offset);
-}
-
-template <std::size_t N>
-void upperCaseField(std::uint8_t* record, std::size_t offset) {
-    CountedString<N>(upperCase(field<N>(record, offset).view())).toImage(record + offset);
+void upperCaseField(std::uint8_t* record, const formats::Text<N>& field) {
+    field.write(record, upperCase(field.read(record).view()));
 }
 
 int resolveCategory(const ClassSlot& slot, const CountedString<8>& code) {
     if (code.empty()) return kNoCategory;
     for (int k = 0; k < kUsedCategories; ++k)
         if (slot.categoryName[static_cast<std::size_t>(k)] == code) return k;
-    return code[0] == '+' ? kBonusCategory : kNoCategory;
+    return code[0] == format::kBonusPrefix ? kBonusCategory : kNoCategory;
 }
 
 }  // namespace
-
 std::string ClassFileNotFoundMessage(const CountedString<20>& fileName) { return quoted(fileName) + " not found"; }
 
 std::string NotAGradingFileMessage(const CountedString<20>& fileName) {
@@ -58,7 +45,7 @@ bool ValidateClassFiles(Dos& dos, ClassData& data, const ErrorBoxFn& errorBox) {
             header.clear();
             continue;
         }
-        auto file = dos.openRecords(slot.fileName.str(), kClassRecordLength);
+        auto file = dos.openRecords(slot.fileName.str(), format::kRecordSize);
         if (!file) {
             // A missing or wrong file selects no class: its header copy is
             // emptied so an earlier validation's copy cannot stand in for it.
@@ -66,7 +53,7 @@ bool ValidateClassFiles(Dos& dos, ClassData& data, const ErrorBoxFn& errorBox) {
             errorBox(ClassFileNotFoundMessage(slot.fileName));
             continue;
         }
-        if (studentRecordsFor(file->recordCount()) == 0) {
+        if (format::studentRecordsFor(file->recordCount()) == 0) {
             file->close();
             header.clear();
             errorBox(NotAGradingFileMessage(slot.fileName));
@@ -74,8 +61,8 @@ bool ValidateClassFiles(Dos& dos, ClassData& data, const ErrorBoxFn& errorBox) {
         }
         anyValid = true;
         file->read(header.image.data());
-        upperCaseField<14>(header.image.data(), 15);
-        upperCaseField<4>(header.image.data(), 30);
+        upperCaseField(header.image.data(), format::subject);
+        upperCaseField(header.image.data(), format::period);
         file->close();
     }
     return anyValid;
@@ -85,34 +72,31 @@ bool ReadClassHeader(Dos& dos, ClassData& data, int slotIndex) {
     const ClassSlot& slot = data.slots[static_cast<std::size_t>(slotIndex)];
     data.header.formatLevel = 0;
     if (data.classFile) data.classFile.reset();
-    auto file = dos.openRecords(slot.fileName.str(), kClassRecordLength);
+    auto file = dos.openRecords(slot.fileName.str(), format::kRecordSize);
     if (!file) return false;
-    int students = studentRecordsFor(file->recordCount());
+    int students = format::studentRecordsFor(file->recordCount());
     if (students == 0) {
         file->close();
         return false;
     }
 
-    std::vector<std::uint8_t> r(kClassRecordLength);
+    std::vector<std::uint8_t> r(format::kRecordSize);
     file->read(r.data());
     ClassHeader& header = data.header;
-    header.subject = field<14>(r.data(), 15);
-    header.period = field<4>(r.data(), 30);
-    header.gradingMethod = field<1>(r.data(), 35);
-    if (r[37] == kMarkerLength && r[38] == kMarkerOpen && r[40] == kMarkerClose)
-        header.formatLevel = r[39];
-    else
-        header.gradingMethod = "G";
+    header.subject = format::subject.read(r.data());
+    header.period = format::period.read(r.data());
+    header.gradingMethod = format::gradingMethodRead(r.data());
+    header.formatLevel = format::formatLevelOf(r.data());
 
-    for (std::size_t record = 1; record <= 14; ++record) {
+    for (std::size_t c = 0; c < format::kAssignments; c += format::kAssignmentsPerRecord) {
         file->read(r.data());
-        for (std::size_t j = 0; j < 3; ++j) {
-            AssignmentEntry& a = data.assignments[3 * (record - 1) + j];
-            a.assignmentName = field<8>(r.data(), 9 * j);
-            a.categoryCode = field<8>(r.data(), 27 + 9 * j);
-            a.description = field<20>(r.data(), 54 + 21 * j);
-            a.isExtraCredit = a.description.view().substr(0, 2) == "++";
-            a.maxPoints = header.formatLevel >= kMaximaLevel ? readInt16(r.data() + 117 + 2 * j) : std::int16_t{100};
+        for (std::size_t j = 0; j < format::kAssignmentsPerRecord; ++j) {
+            AssignmentEntry& a = data.assignments[c + j];
+            a.assignmentName = format::assignmentName[j].read(r.data());
+            a.categoryCode = format::categoryCode[j].read(r.data());
+            a.description = format::description[j].read(r.data());
+            a.isExtraCredit = format::isExtraCredit(a.description.view());
+            a.maxPoints = format::maxPointsRead(r.data(), j, header.formatLevel);
         }
     }
     for (AssignmentEntry& a : data.assignments) {
@@ -127,8 +111,8 @@ bool ReadClassHeader(Dos& dos, ClassData& data, int slotIndex) {
 
 StudentRecord StudentRecordFromImage(const std::uint8_t* image) {
     StudentRecord record;
-    record.studentName = CountedString<20>::fromImage(image);
-    for (std::size_t c = 0; c < record.scores.size(); ++c) record.scores[c] = readInt16(image + 21 + 2 * c);
+    record.studentName = format::studentName.read(image);
+    for (std::size_t c = 0; c < record.scores.size(); ++c) record.scores[c] = format::score[c].read(image);
     return record;
 }
 

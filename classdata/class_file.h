@@ -1,16 +1,12 @@
 #pragma once
-// The class grading files: 45 or 60 records of 128 bytes (a header record,
-// fourteen records of three assignments each, then 30 or 45 student records),
-// opened by bare name in the current directory.
+// Reading the class grading files (formats/class_file_format.h), opened by
+// bare name in the current directory.
 #include <string>
 
 #include "classdata/class_data.h"
 #include "platform/dos/dos.h"
 
 namespace mrl {
-
-inline constexpr std::size_t kClassRecordLength = 128;
-inline constexpr int kFirstStudentRecord = 15;
 
 // The message for a slot whose file does not open: "\"CLASS1\" not found".
 std::string ClassFileNotFoundMessage(const CountedString<20>& fileName);
@@ -28,7 +24,7 @@ bool ValidateClassFiles(Dos& dos, ClassData& data, const ErrorBoxFn& errorBox);
 // file open, when it does not open or holds neither 45 nor 60 records.
 bool ReadClassHeader(Dos& dos, ClassData& data, int slot);
 
-// One student record (128 bytes): the name (empty: no student) and the 42
+// One student record: the name (empty: no student) and the 42
 // scores.
 struct StudentRecord {
     CountedString<20> studentName;

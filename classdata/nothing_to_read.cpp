@@ -21,9 +21,9 @@ std::string withFolder(std::string_view before, const std::string& folder, std::
 std::string ScoringIndexTroubleText(Dos& dos, const std::string& dataDirectory) {
     const std::string path = ScoringIndexPath(dataDirectory);
     if (!dos.fileExists(path)) return withFolder("No scoring index Scoring.!!! in ", dataDirectory, "");
-    auto file = dos.openRecords(path, kScoringRecordLength);
+    auto file = dos.openRecords(path, formats::scoring::kRecordSize);
     if (!file) return withFolder("Scoring.!!! in ", dataDirectory, " cannot be read");
-    const bool whole = file->recordCount() == kScoringRecordCount;
+    const bool whole = file->recordCount() == formats::scoring::kRecordCount;
     file->close();
     if (!whole) return withFolder("Scoring.!!! in ", dataDirectory, " is not a whole scoring index");
     return withFolder("Scoring.!!! in ", dataDirectory, " cannot be read");

@@ -3,48 +3,39 @@
 #include <vector>
 
 #include "base/text.h"
+#include "formats/scoring_index_format.h"
 
 namespace mrl {
 namespace {
 
-constexpr const char* kIndexName = "Scoring.!!!";
-constexpr const char* kDefaultLabels[13] = {"A+", "A", "A-", "B+", "B", "B-", "C+", "C", "C-", "D+", "D", "D-", "F"};
+namespace format = formats::scoring;
 
-template <std::size_t N>
-CountedString<N> field(const std::uint8_t* record, std::size_t offset) {
-    return CountedString<N>::fromImage(record + offset);
-}
+constexpr const char* kDefaultLabels[13] = {"A+", "A", "A-", "B+", "B", "B-", "C+", "C", "C-", "D+", "D", "D-", "F"};
 
 void emptySlots(ClassData& data) {
     for (ClassSlot& slot : data.slots) slot = ClassSlot{};
     data.scale.cutoff.fill(0);
 }
 
-char cleanDropCount(char c) {
-    if (c == 'Y' || c == 'y') return '1';
-    if (c >= '0' && c <= '9') return c;
-    return '0';
-}
-
 void takeSlot(const std::uint8_t* r, ClassSlot& slot) {
-    slot.fileName = trim(field<20>(r, 0).view());
-    for (std::size_t j = 0; j < 15; ++j) {
-        CountedString<8> name = field<8>(r, 21 + 9 * j);
+    slot.fileName = trim(format::fileName.read(r).view());
+    for (std::size_t j = 0; j < format::kCategoryEntries; ++j) {
+        CountedString<8> name = format::categoryName[j].read(r);
         if (j < kUsedCategories && !name.empty()) name = trim(upperCase(name.view()));
         slot.categoryName[j] = name;
-        slot.categoryWeight[j] = readInt16(r + 156 + 2 * j);
-        slot.dropCount[j] = cleanDropCount(static_cast<char>(r[186 + j]));
+        slot.categoryWeight[j] = format::categoryWeight[j].read(r);
+        slot.dropCount[j] = format::dropCountRead(static_cast<char>(format::dropCount[j].read(r)));
     }
 }
 
 void takeScale(const std::uint8_t* r, GradeScale& scale) {
-    for (std::size_t i = 1; i <= 13; ++i) scale.cutoff[i - 1] = readInt16(r + 156 + 2 * i);
-    if (field<8>(r, 21).view() != kGradeLabelMarker) return;
+    for (std::size_t i = 0; i < format::kScaleEntries; ++i) scale.cutoff[i] = format::cutoff[i].read(r);
+    if (format::labelMarker.read(r).view() != format::kGradeLabelMarker) return;
     scale.letterSet.clear();
     std::string letters;
-    for (std::size_t i = 1; i <= 13; ++i) {
-        std::string label = trim(field<8>(r, 21 + 9 * i).view()).substr(0, 2);
-        scale.label[i - 1] = label;
+    for (std::size_t i = 0; i < format::kScaleEntries; ++i) {
+        std::string label = trim(format::label[i].read(r).view()).substr(0, format::kLabelLength);
+        scale.label[i] = label;
         if (label.empty()) continue;
         char letter = upperCase(label[0]);
         if (letters.find(letter) == std::string::npos) letters += letter;
@@ -62,22 +53,22 @@ void GradeScale::setDefaults() {
 std::string ScoringIndexPath(const std::string& dataDirectory) {
     std::string path = dataDirectory;
     if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
-    return path + kIndexName;
+    return path.append(format::kFileName);
 }
 
 bool LoadScoringIndex(Dos& dos, ClassData& data, const CountedString<79>& dataDirectory) {
     data.scale.setDefaults();
-    auto file = dos.openRecords(ScoringIndexPath(dataDirectory.str()), kScoringRecordLength);
+    auto file = dos.openRecords(ScoringIndexPath(dataDirectory.str()), format::kRecordSize);
     if (!file) {
         emptySlots(data);
         return false;
     }
-    if (file->recordCount() != kScoringRecordCount) {
+    if (file->recordCount() != format::kRecordCount) {
         file->close();
         emptySlots(data);
         return false;
     }
-    std::vector<std::uint8_t> record(kScoringRecordLength);
+    std::vector<std::uint8_t> record(format::kRecordSize);
     for (ClassSlot& slot : data.slots) {
         file->read(record.data());
         takeSlot(record.data(), slot);

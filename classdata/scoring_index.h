@@ -7,16 +7,10 @@
 
 #include "base/counted_string.h"
 #include "classdata/class_data.h"
+#include "formats/scoring_index_format.h"
 #include "platform/dos/dos.h"
 
 namespace mrl {
-
-inline constexpr std::size_t kScoringRecordLength = 201;
-inline constexpr std::int64_t kScoringRecordCount = 16;
-
-// The marker in name entry 0 of the grade-scale record that says the labels
-// come from the file: 0xAE "=-4-=" 0xAF.
-inline constexpr std::string_view kGradeLabelMarker = "\xAE=-4-=\xAF";
 
 // The index's path in a data directory: a backslash is added unless the
 // directory is empty or ends with a backslash or a colon.

@@ -1,10 +1,13 @@
 #pragma once
-// Writers of the three data formats the grade-book program leaves in a data
-// folder, from readable descriptions. Meant for tests, benchmarks and the
-// demo data: each *Image function returns the exact file bytes (so a test
-// can cut or extend them), each write* function writes them to a host file.
-// Fields the readers do not look at are written as zero bytes; counted
-// strings longer than their field are cut to its capacity.
+// The writer of the three data files a data folder holds (the scoring index,
+// class grading files, grading-period summaries), from readable
+// descriptions, through the fields of their formats (formats/*_format.h).
+// mrlimport writes teachers' files with it; the tests, the benchmarks and
+// the demo data write theirs. Each *Image function returns the exact file
+// bytes (mrlimport commits them to the folder; a test can cut or extend
+// them), each write* function writes them to a host file as a plain write,
+// for tests and tools. Fields the readers do not look at are written as zero
+// bytes; counted strings longer than their field are cut to its capacity.
 //
 //   datafiles::ScoringIndex index;
 //   index.slots.push_back({"MATH1", {{"TESTS", 60, '1'}, {"HOMEWORK", 40}}});
@@ -21,14 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "formats/class_file_format.h"
+#include "formats/period_summary_format.h"
+#include "formats/scoring_index_format.h"
+
 namespace mrl::datafiles {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// ---- Scoring index "Scoring.!!!": 16 records of 201 bytes ----------------
-
-inline constexpr std::size_t kScoringRecordSize = 201;
-inline constexpr int kScoringRecords = 16;
+// ---- Scoring index "Scoring.!!!" ---------------------------------------
 
 struct Category {
     std::string name;         // upper-cased by the reader; empty: no category
@@ -45,11 +49,9 @@ struct ScoringSlot {
 struct GradeScaleRecord {
     // Name entry 0; the reader takes the labels only when it is exactly the
     // marker. Set to another text (or empty) to leave the defaults in force.
-    std::string marker = gradeLabelMarker();
+    std::string marker = std::string(formats::scoring::kGradeLabelMarker);
     std::array<std::string, 13> labels{"A+", "A", "A-", "B+", "B", "B-", "C+", "C", "C-", "D+", "D", "D-", "F"};
     std::array<std::int16_t, 13> cutoffs{97, 93, 90, 87, 83, 80, 77, 73, 70, 67, 63, 60, 0};
-
-    static std::string gradeLabelMarker() { return "\xAE=-4-=\xAF"; }
 };
 
 struct ScoringIndex {
@@ -65,10 +67,7 @@ Bytes scoringSlotImage(const ScoringSlot& slot);
 void putScoringSlot(Bytes& index, int slot, const ScoringSlot& record);
 void writeScoringIndex(const std::filesystem::path& file, const ScoringIndex& index);
 
-// ---- Class grading file: 45 or 60 records of 128 bytes -------------------
-
-inline constexpr std::size_t kClassRecordSize = 128;
-inline constexpr int kAssignments = 42;
+// ---- Class grading file --------------------------------------------------
 
 struct Assignment {
     std::string name;
@@ -79,7 +78,7 @@ struct Assignment {
 
 struct Student {
     std::string name;                  // empty: an empty student record
-    std::vector<std::int16_t> scores = {};  // by assignment number; those not given are -1 (no score)
+    std::vector<std::int16_t> scores = {};  // by assignment number; those not given are classfile::kNoScore
     std::string note = {};                  // the 9-character field after the scores
 };
 
@@ -89,21 +88,17 @@ struct ClassFile {
     std::string subject;        // capacity 14
     std::string period;         // capacity 4
     std::string gradingMethod = "G";  // "G" weighted categories, anything else points
-    bool formatMarker = true;   // bytes 37..40: 3, 0xAE, formatLevel, 0xAF
-    std::uint8_t formatLevel = 33;  // 33 and up: the stored maxima count
+    bool formatMarker = true;         // the header's format marker, with formatLevel
+    std::uint8_t formatLevel = formats::classfile::kCurrentLevel;  // kMaximaLevel and up: the stored maxima count
     std::vector<Assignment> assignments;  // at most 42
     std::vector<Student> students;        // records 15.. in order; at most recordCount - 15
 };
-
-inline constexpr std::int16_t kNoScore = -1;
 
 // Throws std::invalid_argument when the description does not fit the records.
 Bytes classFileImage(const ClassFile& file);
 void writeClassFile(const std::filesystem::path& file, const ClassFile& classFile);
 
-// ---- Grading-period summary file "YearEnd.!NN": 44-byte records -----------
-
-inline constexpr std::size_t kSummaryRecordSize = 44;
+// ---- Grading-period summary file "YearEnd.!NN" ---------------------------
 
 struct SummaryStudent {
     std::string name;

@@ -4,12 +4,15 @@
 
 #include "base/text.h"
 #include "classdata/class_file.h"
+#include "formats/class_file_format.h"
 #include "mrlimport/data_folder.h"
 #include "mrlimport/formula_guard.h"
 #include "mrlimport/import_error.h"
 
 namespace mrl::import {
 namespace {
+
+namespace format = formats::classfile;
 
 // An assignment entry that holds nothing: no name, code or description, a
 // maximum the file leaves at zero and no score for anyone. Those after the
@@ -57,7 +60,7 @@ std::string exportClass(const ClassExport& request) {
                           std::to_string(bytes->size()) + " bytes, where one holds 45 or 60 records of 128 bytes)");
 
     std::vector<StudentRecord> students;
-    std::vector<std::uint8_t> record(kClassRecordLength);
+    std::vector<std::uint8_t> record(format::kRecordSize);
     for (int i = 0; i < data.studentRecords; ++i) {
         data.classFile->read(record.data());
         StudentRecord student = StudentRecordFromImage(record.data());
@@ -69,12 +72,13 @@ std::string exportClass(const ClassExport& request) {
     // The stored maxima tell unused entries apart even where the format
     // level has every maximum read as 100.
     auto storedMaximum = [&](std::size_t c) {
-        return readInt16(bytes->data() + kClassRecordLength * (1 + c / 3) + 117 + 2 * (c % 3));
+        return format::maxPoints[format::assignmentEntry(c)].read(bytes->data() +
+                                                                  format::kRecordSize * format::assignmentRecord(c));
     };
     std::size_t used = 0;
     for (std::size_t c = 0; c < data.assignments.size(); ++c) {
         bool scored = false;
-        for (const StudentRecord& s : students) scored = scored || s.scores[c] != -1;
+        for (const StudentRecord& s : students) scored = scored || s.scores[c] != format::kNoScore;
         if (scored || !isUnused(data.assignments[c], storedMaximum(c))) used = c + 1;
     }
 
@@ -83,9 +87,10 @@ std::string exportClass(const ClassExport& request) {
     csv += row("Subject", {cp437ToUtf8(h.subject.view())});
     csv += row("Period", {cp437ToUtf8(h.period.view())});
     csv += row("Method", {cp437ToUtf8(h.gradingMethod.view())});
-    const bool marker = (*bytes)[37] == 3 && (*bytes)[38] == 0xAE && (*bytes)[40] == 0xAF;
+    const bool marker = format::hasFormatMarker(bytes->data());
     csv += row("Format", {marker ? std::to_string(h.formatLevel) : "none"});
-    csv += row("Records", {std::to_string(kFirstStudentRecord + data.studentRecords)});
+    csv +=
+        row("Records", {std::to_string(format::kFirstStudentRecord + static_cast<std::size_t>(data.studentRecords))});
     std::vector<std::string> names, codes, descriptions, maxima;
     for (std::size_t c = 0; c < used; ++c) {
         const AssignmentEntry& a = data.assignments[c];
@@ -100,7 +105,8 @@ std::string exportClass(const ClassExport& request) {
     csv += row("Points possible", maxima);
     for (const StudentRecord& s : students) {
         std::vector<std::string> scores;
-        for (std::size_t c = 0; c < used; ++c) scores.push_back(s.scores[c] == -1 ? "" : std::to_string(s.scores[c]));
+        for (std::size_t c = 0; c < used; ++c)
+            scores.push_back(s.scores[c] == format::kNoScore ? "" : std::to_string(s.scores[c]));
         csv += row(cp437ToUtf8(s.studentName.view()), scores);
     }
     return csv;

@@ -14,7 +14,7 @@
 
 namespace mrl::import {
 
-inline constexpr std::string_view kScoringIndexName = "Scoring.!!!";
+inline constexpr std::string_view kScoringIndexName = formats::scoring::kFileName;
 
 // Whether a run changes the folder (the writer's lock) or only reads it.
 enum class FolderAccess { Read, Change };

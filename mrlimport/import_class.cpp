@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "classdata/class_file.h"
 #include "classdata/scoring_index.h"
+#include "formats/class_file_format.h"
 #include "mrlimport/csv_reader.h"
 #include "mrlimport/data_folder.h"
 #include "mrlimport/export_kind.h"
@@ -43,9 +44,9 @@ bool sameFileName(std::string_view a, std::string_view b) { return upperCase(tri
 
 // The existing index, which must be one the reports can load.
 ClassData loadIndex(DataFolder& folder, const datafiles::Bytes& bytes) {
-    const std::size_t records = bytes.size() / datafiles::kScoringRecordSize;
+    const std::size_t records = bytes.size() / formats::scoring::kRecordSize;
     ClassData data;
-    if (records != datafiles::kScoringRecords ||
+    if (records != formats::scoring::kRecordCount ||
         !LoadScoringIndex(folder.dos(), data, CountedString<79>(DataFolder::dataDirectory())))
         throw ImportError(folder.hostName(std::string(kScoringIndexName)) + " in " + folder.dir().string() +
                           " is not a scoring index (" + std::to_string(bytes.size()) +
@@ -94,10 +95,9 @@ std::vector<datafiles::Category> categoriesOf(const ClassSlot& slot) {
 }
 
 // The students of the class file an import replaces, if it is there and
-// readable as one: each name and the record's 9-character field (a counted
-// string at byte 105, as formats/data_files writes it).
+// readable as one: each name and the record's note field
+// (formats/class_file_format.h), where the import keeps a student's id.
 std::vector<StoredStudent> storedStudents(DataFolder& folder, const std::string& fileName) {
-    constexpr std::size_t kIdField = 105, kIdCapacity = 9;
     std::vector<StoredStudent> students;
     std::optional<datafiles::Bytes> bytes;
     try {
@@ -105,14 +105,13 @@ std::vector<StoredStudent> storedStudents(DataFolder& folder, const std::string&
     } catch (const ImportError&) {
         return students;  // no class file (a pipe, a device, an outsized file): the commit refuses to replace it
     }
-    if (!bytes || bytes->size() % kClassRecordLength != 0) return students;
-    for (std::size_t at = kClassRecordLength * static_cast<std::size_t>(kFirstStudentRecord);
-         at + kClassRecordLength <= bytes->size(); at += kClassRecordLength) {
+    namespace format = formats::classfile;
+    if (!bytes || bytes->size() % format::kRecordSize != 0) return students;
+    for (std::size_t at = format::kRecordSize * format::kFirstStudentRecord; at + format::kRecordSize <= bytes->size();
+         at += format::kRecordSize) {
         StudentRecord s = StudentRecordFromImage(bytes->data() + at);
         if (s.studentName.empty()) continue;
-        const std::size_t length = std::min<std::size_t>((*bytes)[at + kIdField], kIdCapacity);
-        const auto* id = reinterpret_cast<const char*>(bytes->data() + at + kIdField + 1);
-        students.push_back({s.studentName.str(), std::string(id, length)});
+        students.push_back({s.studentName.str(), format::note.read(bytes->data() + at).str()});
     }
     return students;
 }

@@ -1,13 +1,15 @@
 // A grading-period summary file: class groups of 44-byte records, each a
 // class-start record ("+", subject, class period) and the student records
 // of that class (name, period grade).
+#include "formats/period_summary_format.h"
 #include "mrlreport/file_analysis.h"
 
 namespace mrl::report {
 
 namespace {
-constexpr std::size_t kRecordLength = 44;
-}
+namespace format = formats::summary;
+constexpr std::size_t kRecordLength = format::kRecordSize;
+}  // namespace
 
 FileAnalysis analysePeriodSummary(std::string_view bytes) {
     FileAnalysis a;
@@ -28,20 +30,20 @@ FileAnalysis analysePeriodSummary(std::string_view bytes) {
         Json j;
         j["record"] = i;
         j["offset"] = i * kRecordLength;
-        if (p[0] == '+') {
+        if (format::isClassStart(p)) {
             classWithoutStudents();
             j["kind"] = "classStart";
-            j["subject"] = cp437ToUtf8(upperCase(CountedString<14>::fromImage(p + 24).view()));
-            j["classPeriod"] = cp437ToUtf8(upperCase(CountedString<4>::fromImage(p + 39).view()));
-            textField<14>(a, p + 24, where + " subject");
-            textField<4>(a, p + 39, where + " class period");
+            j["subject"] = cp437ToUtf8(upperCase(format::subject.read(p).view()));
+            j["classPeriod"] = cp437ToUtf8(upperCase(format::classPeriod.read(p).view()));
+            textField(a, p, format::subject, where + " subject");
+            textField(a, p, format::classPeriod, where + " class period");
             inClass = true;
             classHasStudent = false;
             lastClassStart = i;
         } else {
             j["kind"] = "student";
-            j["name"] = textField<20>(a, p + 1, where + " student name");
-            j["periodGrade"] = readInt16(p + 22);
+            j["name"] = textField(a, p, format::studentName, where + " student name");
+            j["periodGrade"] = format::periodGrade.read(p);
             if (!inClass) {
                 j["passedOver"] = "before the first class-start record: belongs to no class";
                 a.problems.push_back(where + ": a student record before the first class-start record");

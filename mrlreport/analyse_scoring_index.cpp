@@ -1,6 +1,7 @@
-// The scoring index "Scoring.!!!": 15 class-slot records and the grade-scale
-// record, 201 bytes each.
+// The scoring index "Scoring.!!!" (formats/scoring_index_format.h): the
+// class-slot records and the grade-scale record.
 #include "classdata/scoring_index.h"
+#include "formats/scoring_index_format.h"
 #include "mrlreport/file_analysis.h"
 #include "mrlreport/file_rules.h"
 
@@ -8,30 +9,26 @@ namespace mrl::report {
 
 namespace {
 
-constexpr std::size_t kRecordLength = 201;
-
-char dropsRead(char c) {
-    if (c == 'Y' || c == 'y') return '1';
-    return c >= '0' && c <= '9' ? c : '0';
-}
+namespace format = formats::scoring;
+constexpr std::size_t kRecordLength = format::kRecordSize;
 
 Json slotJson(FileAnalysis& a, const std::uint8_t* r, std::size_t i) {
     const std::string where = "slot " + std::to_string(i + 1);
     Json slot;
     slot["record"] = i;
     slot["offset"] = i * kRecordLength;
-    slot["fileName"] = trim(textField<20>(a, r, where + " file name"));
+    slot["fileName"] = trim(textField(a, r, format::fileName, where + " file name"));
     Json categories = Json::array();
     for (std::size_t j = 0; j < kUsedCategories; ++j) {
-        textField<8>(a, r + 21 + 9 * j, where + " category " + std::to_string(j + 1));
-        const std::string name = trim(upperCase(CountedString<8>::fromImage(r + 21 + 9 * j).view()));
-        const std::int16_t weight = readInt16(r + 156 + 2 * j);
+        textField(a, r, format::categoryName[j], where + " category " + std::to_string(j + 1));
+        const std::string name = trim(upperCase(format::categoryName[j].read(r).view()));
+        const std::int16_t weight = format::categoryWeight[j].read(r);
         if (name.empty() && weight == 0) continue;
         Json c;
         c["entry"] = j;
         c["name"] = cp437ToUtf8(name);
         c["weight"] = weight;
-        c["drops"] = dropsRead(static_cast<char>(r[186 + j])) - '0';
+        c["drops"] = format::dropCountRead(static_cast<char>(format::dropCount[j].read(r))) - '0';
         categories.push_back(c);
     }
     slot["categories"] = categories;
@@ -41,21 +38,21 @@ Json slotJson(FileAnalysis& a, const std::uint8_t* r, std::size_t i) {
 
 Json scaleJson(FileAnalysis& a, const std::uint8_t* r) {
     Json scale;
-    scale["record"] = 15;
-    scale["offset"] = 15 * kRecordLength;
-    const bool marker = CountedString<8>::fromImage(r + 21).view() == kGradeLabelMarker;
+    scale["record"] = format::kScaleRecord;
+    scale["offset"] = format::kScaleRecord * kRecordLength;
+    const bool marker = format::labelMarker.read(r).view() == format::kGradeLabelMarker;
     scale["labelsFromFile"] = marker;
     GradeScale read;
     Json labels = Json::array(), cutoffs = Json::array();
     std::string letters;
-    for (std::size_t i = 1; i <= 13; ++i) {
-        std::string label = read.label[i - 1].str();
+    for (std::size_t i = 0; i < format::kScaleEntries; ++i) {
+        std::string label = read.label[i].str();
         if (marker) {
-            label = trim(CountedString<8>::fromImage(r + 21 + 9 * i).view()).substr(0, 2);
+            label = trim(format::label[i].read(r).view()).substr(0, format::kLabelLength);
             if (!label.empty() && letters.find(upperCase(label[0])) == std::string::npos) letters += upperCase(label[0]);
         }
         labels.push_back(cp437ToUtf8(label));
-        cutoffs.push_back(readInt16(r + 156 + 2 * i));
+        cutoffs.push_back(format::cutoff[i].read(r));
     }
     scale["labels"] = labels;
     scale["cutoffs"] = cutoffs;
@@ -72,9 +69,10 @@ FileAnalysis analyseScoringIndex(std::string_view bytes) {
     describeRecords(a, "scoringIndex", r);
     a.passedOver = scoringIndexProblem(bytes.size());
     Json slots = Json::array();
-    for (std::size_t i = 0; i < std::min<std::size_t>(r.count(), 15); ++i) slots.push_back(slotJson(a, r.at(i), i));
+    const auto slotRecords = static_cast<std::size_t>(format::kSlotRecords);
+    for (std::size_t i = 0; i < std::min(r.count(), slotRecords); ++i) slots.push_back(slotJson(a, r.at(i), i));
     a.fields["slots"] = slots;
-    if (r.count() > 15) a.fields["gradeScale"] = scaleJson(a, r.at(15));
+    if (r.count() > format::kScaleRecord) a.fields["gradeScale"] = scaleJson(a, r.at(format::kScaleRecord));
     return a;
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/counted_string.h"
 #include "base/text.h"
+#include "formats/field.h"
 
 namespace mrl::report {
 
@@ -44,11 +45,13 @@ void describeRecords(FileAnalysis& a, const std::string& kind, const Records& r)
 // A counted string field as the reader takes it (cut to its capacity), in
 // UTF-8; a length byte beyond the capacity is noted with `where`.
 template <std::size_t N>
-std::string textField(FileAnalysis& a, const std::uint8_t* field, const std::string& where) {
-    if (field[0] > N)
-        a.problems.push_back(where + ": " + std::to_string(field[0]) + " characters where the field holds " +
-                          std::to_string(N) + "; read as its first " + std::to_string(N));
-    return cp437ToUtf8(CountedString<N>::fromImage(field).view());
+std::string textField(FileAnalysis& a, const std::uint8_t* record, const formats::Text<N>& field,
+                      const std::string& where) {
+    const std::uint8_t length = field.storedLength(record);
+    if (length > N)
+        a.problems.push_back(where + ": " + std::to_string(length) + " characters where the field holds " +
+                             std::to_string(N) + "; read as its first " + std::to_string(N));
+    return cp437ToUtf8(field.read(record).view());
 }
 
 FileAnalysis analyseScoringIndex(std::string_view bytes);

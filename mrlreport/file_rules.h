@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "formats/scoring_index_format.h"
+
 namespace mrl::report {
 
-inline constexpr std::string_view kScoringIndexName = "Scoring.!!!";
+inline constexpr std::string_view kScoringIndexName = formats::scoring::kFileName;
 
 // "" when the file can be read as a scoring index (16 records of 201 bytes,
 // a remainder ignored); otherwise why not.

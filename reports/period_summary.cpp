@@ -8,9 +8,9 @@
 namespace mrl {
 
 namespace {
-// The file name holds two digits: no period after 99 can be named.
-constexpr std::uint8_t kLastPeriod = 99;
-}
+namespace format = formats::summary;
+constexpr std::uint8_t kLastPeriod = format::kLastPeriod;
+}  // namespace
 
 // Only the fields of the record's kind are taken in; the readers never look
 // at the others, which stay empty (a student record's class fields, a
@@ -22,21 +22,23 @@ PeriodSummaryRecord PeriodSummaryRecord::fromImage(const std::uint8_t* image) {
 }
 
 void PeriodSummaryRecord::readImage(const std::uint8_t* image) {
-    kind = image[0];
+    kind = format::kind.read(image);
     if (isClassStart()) {
         studentName.clear();
         periodGrade = 0;
-        subject.readImage(image + 24);
-        classPeriod.readImage(image + 39);
+        format::subject.readInto(image, subject);
+        format::classPeriod.readInto(image, classPeriod);
     } else {
-        studentName.readImage(image + 1);
-        periodGrade = readInt16(image + 22);
+        format::studentName.readInto(image, studentName);
+        periodGrade = format::periodGrade.read(image);
         subject.clear();
         classPeriod.clear();
     }
 }
 
-std::string periodSummaryFileName(const CountedString<2>& periodText) { return "YearEnd.!" + periodText.str(); }
+std::string periodSummaryFileName(const CountedString<2>& periodText) {
+    return std::string(format::kFilePrefix).append(periodText.view());
+}
 
 void PeriodReading::setPeriod(std::uint8_t number) {
     periodNumber = number;

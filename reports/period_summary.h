@@ -1,9 +1,8 @@
 #pragma once
-// The grading-period summary files "YearEnd.!NN": 44-byte records in class
-// groups, each a class-start record ("+", subject, class period) followed by
-// the student records of that class (name, period grade). Two ways of reading
-// them: one period from start to end, and the year-to-date walk over periods
-// 01, 02, ... that hands on the students of the selected classes only.
+// Reading the grading-period summary files "YearEnd.!NN"
+// (formats/period_summary_format.h): class groups, each a class-start record
+// followed by the student records of that class. Two ways of reading them: one period from start to end, and the
+// year-to-date walk over periods 01, 02, ... that hands on the students of the selected classes only.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,19 +10,20 @@
 #include <string>
 
 #include "base/counted_string.h"
+#include "formats/period_summary_format.h"
 #include "platform/dos/dos.h"
 
 namespace mrl {
 
 struct PeriodSummaryRecord {
-    static constexpr std::size_t kSize = 44;
+    static constexpr std::size_t kSize = formats::summary::kRecordSize;
     std::uint8_t kind = 0;  // '+' marks a class-start record
     CountedString<20> studentName;
     std::int16_t periodGrade = 0;
     CountedString<14> subject;
     CountedString<4> classPeriod;
 
-    [[nodiscard]] bool isClassStart() const { return kind == '+'; }
+    [[nodiscard]] bool isClassStart() const { return kind == formats::summary::kClassStart; }
     static PeriodSummaryRecord fromImage(const std::uint8_t* image);
     // The same decoding into this record where it lies.
     void readImage(const std::uint8_t* image);

@@ -7,7 +7,7 @@
 
 namespace mrl {
 
-using yearimage::kNameOffset;
+namespace format = formats::yearsort;
 
 std::array<std::uint8_t, YearSortRecord::kSize> YearSortRecord::toImage() const {
     std::array<std::uint8_t, kSize> image;
@@ -17,28 +17,28 @@ std::array<std::uint8_t, YearSortRecord::kSize> YearSortRecord::toImage() const 
 
 void writeYearSortImage(std::uint8_t* image, std::uint8_t classNumber, std::uint8_t gradingPeriod,
                         const CountedString<20>& studentName, std::int16_t periodGrade) {
-    image[0] = classNumber;
-    image[1] = gradingPeriod;
-    studentName.toImage(image + kNameOffset);
-    writeInt16(image + 23, periodGrade);
-    std::memset(image + 25, 0, YearSortRecord::kSize - 25);
+    format::classNumber.write(image, classNumber);
+    format::gradingPeriod.write(image, gradingPeriod);
+    format::studentName.write(image, studentName);
+    format::periodGrade.write(image, periodGrade);
+    std::memset(image + format::kUnusedFrom, 0, format::kRecordSize - format::kUnusedFrom);
 }
 
 YearSortRecord YearSortRecord::fromImage(const std::uint8_t* image) {
     YearSortRecord r;
-    r.classNumber = image[0];
-    r.gradingPeriod = image[1];
-    r.studentName = CountedString<20>::fromImage(image + kNameOffset);
-    r.periodGrade = readInt16(image + 23);
+    r.classNumber = format::classNumber.read(image);
+    r.gradingPeriod = format::gradingPeriod.read(image);
+    r.studentName = format::studentName.read(image);
+    r.periodGrade = format::periodGrade.read(image);
     return r;
 }
 
 std::string_view YearSortImage::studentName() const {
-    return {reinterpret_cast<const char*>(bytes + kNameOffset + 1),
-            std::min<std::size_t>(bytes[kNameOffset], CountedString<20>::capacity)};
+    return {reinterpret_cast<const char*>(bytes + format::studentName.offset + 1),
+            std::min<std::size_t>(format::studentName.storedLength(bytes), CountedString<20>::capacity)};
 }
 
-std::int16_t YearSortImage::periodGrade() const { return readInt16(bytes + 23); }
+std::int16_t YearSortImage::periodGrade() const { return format::periodGrade.read(bytes); }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The record the year-to-date report hands to the sort engine: class,
-// grading period, student name and period grade, 30 bytes long.
+// The record the year-to-date report hands to the sort engine
+// (formats/year_sort_format.h): class, grading period, student name and
+// period grade.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -9,18 +10,18 @@
 #include <string_view>
 
 #include "base/counted_string.h"
+#include "formats/year_sort_format.h"
 
 namespace mrl {
 
 struct YearSortRecord {
-    static constexpr std::size_t kSize = 30;
+    static constexpr std::size_t kSize = formats::yearsort::kRecordSize;
     std::uint8_t classNumber = 0;
     std::uint8_t gradingPeriod = 0;
     CountedString<20> studentName;
     std::int16_t periodGrade = 0;
 
-    // The 30-byte image the engine copies: class, period, the name's 21
-    // bytes, the grade low byte first, then unused bytes.
+    // The image the engine copies.
     [[nodiscard]] std::array<std::uint8_t, kSize> toImage() const;
     static YearSortRecord fromImage(const std::uint8_t* image);
 };
@@ -34,8 +35,8 @@ void writeYearSortImage(std::uint8_t* image, std::uint8_t classNumber, std::uint
 // of a new student.
 struct YearSortImage {
     const std::uint8_t* bytes;
-    [[nodiscard]] std::uint8_t classNumber() const { return bytes[0]; }
-    [[nodiscard]] std::uint8_t gradingPeriod() const { return bytes[1]; }
+    [[nodiscard]] std::uint8_t classNumber() const { return formats::yearsort::classNumber.read(bytes); }
+    [[nodiscard]] std::uint8_t gradingPeriod() const { return formats::yearsort::gradingPeriod.read(bytes); }
     [[nodiscard]] std::string_view studentName() const;
     [[nodiscard]] std::int16_t periodGrade() const;
 };
@@ -50,7 +51,10 @@ inline bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b);
 
 namespace yearimage {
 
-constexpr std::size_t kNameOffset = 2;  // the name's length byte; its characters follow
+// The name's length byte; its characters follow.
+constexpr std::size_t kNameOffset = formats::yearsort::studentName.offset;
+constexpr std::size_t kClassOffset = formats::yearsort::classNumber.offset;
+constexpr std::size_t kPeriodOffset = formats::yearsort::gradingPeriod.offset;
 
 // Eight bytes as one number, the first byte highest: numbers compare as the
 // bytes do, unsigned, in order.
@@ -70,8 +74,8 @@ static_assert(kNameOffset + 1 + 16 + 8 <= YearSortRecord::kSize);
 // they share. Bytes past a name's length are never looked at (an image may
 // hold anything there).
 inline bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b) {
-    using yearimage::kNameOffset;
-    if (a[0] != b[0]) return a[0] < b[0];
+    using yearimage::kClassOffset, yearimage::kNameOffset, yearimage::kPeriodOffset;
+    if (a[kClassOffset] != b[kClassOffset]) return a[kClassOffset] < b[kClassOffset];
     const std::size_t lengthA = std::min<std::size_t>(a[kNameOffset], CountedString<20>::capacity);
     const std::size_t lengthB = std::min<std::size_t>(b[kNameOffset], CountedString<20>::capacity);
     const std::size_t common = std::min(lengthA, lengthB);
@@ -87,7 +91,7 @@ inline bool YearImageBefore(const std::uint8_t* a, const std::uint8_t* b) {
         break;
     }
     if (lengthA != lengthB) return lengthA < lengthB;
-    return a[1] < b[1];
+    return a[kPeriodOffset] < b[kPeriodOffset];
 }
 
 }  // namespace mrl

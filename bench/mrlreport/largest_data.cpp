@@ -27,11 +27,11 @@ void writeLargestData(const std::filesystem::path& dir) {
         cls.recordCount = 60;
         cls.subject = testing::numbered("Subject ", c + 1);
         cls.period = std::to_string(c % 9 + 1);
-        for (int a = 0; a < datafiles::kAssignments; ++a)
+        for (int a = 0; a < static_cast<int>(formats::classfile::kAssignments); ++a)
             cls.assignments.push_back({testing::numbered("A", a), categories[a % 3], a % 13 == 0 ? "++extra" : "", 100});
         for (int s = 0; s < kStudents; ++s) {
             datafiles::Student student{testing::numbered("Student ", s + 1)};
-            for (int a = 0; a < datafiles::kAssignments; ++a)
+            for (int a = 0; a < static_cast<int>(formats::classfile::kAssignments); ++a)
                 student.scores.push_back(static_cast<std::int16_t>(40 + (s * 17 + a * 7 + c) % 61));
             cls.students.push_back(student);
         }

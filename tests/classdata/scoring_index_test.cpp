@@ -92,7 +92,7 @@ TEST(ScoringIndex, CleansUpSlots) {
 }
 
 TEST(ScoringIndex, GradeLabelMarkerMustMatchExactly) {
-    const std::string marker(kGradeLabelMarker);
+    const std::string marker(formats::scoring::kGradeLabelMarker);
     struct Case {
         const char* what;
         std::string marker;

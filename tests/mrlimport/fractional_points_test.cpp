@@ -50,7 +50,7 @@ TEST(FractionalPoints, TheScaledClassHasTheAveragesOfTheExactFractions) {
     ClassData data;
     ASSERT_TRUE(LoadScoringIndex(*dos, data, CountedString<79>("C:\\")));
     ASSERT_TRUE(ReadClassHeader(*dos, data, 0));
-    std::vector<std::uint8_t> record(kClassRecordLength);
+    std::vector<std::uint8_t> record(formats::classfile::kRecordSize);
     std::size_t n = 0;
     for (int i = 0; i < data.studentRecords; ++i) {
         data.classFile->read(record.data());

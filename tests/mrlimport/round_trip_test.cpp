@@ -29,7 +29,7 @@ std::string readerView(const std::filesystem::path& dir, int slot) {
     for (const AssignmentEntry& a : data.assignments)
         view << a.assignmentName.str() << '|' << a.categoryCode.str() << '|' << a.description.str() << '|'
              << a.isExtraCredit << '|' << a.categoryIndex << '|' << a.maxPoints << '\n';
-    std::vector<std::uint8_t> record(kClassRecordLength);
+    std::vector<std::uint8_t> record(formats::classfile::kRecordSize);
     for (int i = 0; i < data.studentRecords; ++i) {
         data.classFile->read(record.data());
         StudentRecord s = StudentRecordFromImage(record.data());

@@ -71,7 +71,7 @@ TEST(Dump, ATruncatedClassFileIsPassedOverAndWhatItHoldsIsShown) {
     testing::TempFolder tmp{"mrl-report-dump"};
     const auto d = tmp.dir("data");
     testing::writeDemoData(d);
-    datafiles::Bytes bytes(datafiles::kClassRecordSize * 20 + 7);
+    datafiles::Bytes bytes(formats::classfile::kRecordSize * 20 + 7);
     const std::string whole = testing::readFile(d / "ALGEBRA1");
     std::copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(bytes.size()), bytes.begin());
     datafiles::writeBytes(d / "ALGEBRA1", bytes);
@@ -157,16 +157,16 @@ TEST(Check, EachFileAReaderPassesOverIsNamedWithWhyAndTheExitIsOne) {
     datafiles::writeBytes(d / "YearEnd.!02", garbled);
     // A student record before the first class-start record.
     datafiles::Bytes stray = datafiles::periodSummaryImage({{"X", "1", {{"Stray", 90}}}, {"ALGEBRA I", "1", {{"Bo", 80}}}});
-    stray.erase(stray.begin(), stray.begin() + datafiles::kSummaryRecordSize);
+    stray.erase(stray.begin(), stray.begin() + formats::summary::kRecordSize);
     datafiles::writeBytes(d / "YearEnd.!03", stray);
     // A class file that is no grading file, one the folder lacks, a name beyond its field.
-    datafiles::Bytes biology(datafiles::kClassRecordSize * 46, 0);
+    datafiles::Bytes biology(formats::classfile::kRecordSize * 46, 0);
     datafiles::writeBytes(d / "BIOLOGY", biology);
     std::filesystem::remove(d / "CHEM");
     datafiles::ClassFile english;
     english.students = {{"Ann", {90}}};
     datafiles::Bytes english9 = datafiles::classFileImage(english);
-    english9[15 * datafiles::kClassRecordSize] = 25;  // the name's length byte
+    english9[15 * formats::classfile::kRecordSize] = 25;  // the name's length byte
     datafiles::writeBytes(d / "ENGLISH9", english9);
     // A period file after a gap, and a file the programs never read.
     datafiles::writePeriodSummary(d / "YearEnd.!05", {{"ALGEBRA I", "1", {{"Ann", 90}}}});

@@ -101,7 +101,7 @@ TEST(Messages, WhatTheChartScreenPassesOverIsOneLineEach) {
     std::filesystem::remove(d / "GONE");
     // A period file whose first record is a student's, and whose last class earns no letter.
     datafiles::Bytes summary = datafiles::periodSummaryImage({{"X", "1", {{"Stray", 90}}}});
-    summary.erase(summary.begin(), summary.begin() + datafiles::kSummaryRecordSize);
+    summary.erase(summary.begin(), summary.begin() + formats::summary::kRecordSize);
     const auto rest = datafiles::periodSummaryImage({{"MATH", "1", {{"Ann", 95}}}});
     summary.insert(summary.end(), rest.begin(), rest.end());
     datafiles::writeBytes(d / "YearEnd.!01", summary);
@@ -146,7 +146,7 @@ TEST(Messages, AClassFileOfAnotherLengthAndAPeriodFileWithoutClassesAreSaid) {
     testing::TempFolder tmp{"mrl-report-messages"};
     const auto d = tmp.dir("data");
     testing::writeSimpleClasses(d, {{"CLASS1", "Math", "1", {{"Ann", 95}}}});
-    datafiles::writeBytes(d / "CLASS1", datafiles::Bytes(46 * datafiles::kClassRecordSize, 0));
+    datafiles::writeBytes(d / "CLASS1", datafiles::Bytes(46 * formats::classfile::kRecordSize, 0));
     datafiles::writeBytes(d / "YearEnd.!01", {});
     testing::ReportRun current, period;
     EXPECT_EQ(runJson({"current", "--data", d}, &current)["charts"].size(), 2u);

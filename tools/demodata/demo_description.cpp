@@ -82,7 +82,7 @@ private:
 
     void scale(const std::string& rest) {
         auto& s = demo_.index.scale;
-        s.marker = datafiles::GradeScaleRecord::gradeLabelMarker();
+        s.marker = formats::scoring::kGradeLabelMarker;
         s.labels.fill("");
         s.cutoffs.fill(0);
         std::size_t i = 0;
@@ -142,7 +142,8 @@ private:
         if (f.size() != 3) fail("student name | scores | period grades");
         if (c.file.students.size() == static_cast<std::size_t>(c.file.recordCount - 15)) fail("the class is full");
         datafiles::Student s{f[0], {}};
-        for (const std::string& w : words(f[1])) s.scores.push_back(w == "-" ? datafiles::kNoScore : number(w));
+        for (const std::string& w : words(f[1]))
+            s.scores.push_back(w == "-" ? formats::classfile::kNoScore : number(w));
         if (s.scores.size() != c.file.assignments.size()) fail("one score (or \"-\") per assignment");
         std::vector<std::int16_t> grades;
         for (const std::string& w : words(f[2])) grades.push_back(number(w));
