@@ -268,10 +268,13 @@ private:
     [[nodiscard]] bool mounted() const {
         std::ifstream mounts("/proc/self/mounts");
         for (std::string line; std::getline(mounts, line);)
-            if (line.find(" " + mount_.string() + " fuse.fusefat ") != std::string::npos) return true;
+            if (line.find(mountLine_) != std::string::npos) return true;
         return false;
     }
     std::filesystem::path image_, mount_;
+    // " MOUNT fuse.fusefat ", built by appending: GCC 12 at -O3 warns falsely
+    // of an overlap in " " + string.
+    std::string mountLine_ = std::string(1, ' ').append(mount_.string()).append(" fuse.fusefat ");
     bool ready_ = false;
 };
 
