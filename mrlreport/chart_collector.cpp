@@ -32,7 +32,6 @@ void ChartCollector::startGraphics() {
 void ChartCollector::drawChart(const ChartInput& input) {
     CollectedChart chart;
     chart.input = input;
-    chart.letterSet = input.letters.str();
     chart.overall = overallNext_;
     for (const CountedStudent& s : pending_) {
         if (all_.size() < kStudentsKeptOverall) all_.push_back(s);

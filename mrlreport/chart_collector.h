@@ -23,7 +23,8 @@ namespace mrl::report {
 
 struct CollectedChart {
     ChartInput input;
-    std::string letterSet;  // the bars' letters, in order (the input's, as text)
+    // The bars' letters, in order: the chart input's own.
+    [[nodiscard]] std::string_view letterSet() const { return input.letters.view(); }
     bool overall = false;   // the summary of all classes
     // A class chart: the students counted for it. The overall chart: every
     // student counted in the run.

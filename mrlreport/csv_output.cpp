@@ -40,10 +40,10 @@ std::string csvDocument(const ReportDocument& doc) {
         tail += ',';
         tail += std::to_string(chart.input.tickStep);
         tail += "\r\n";
-        if (chart.letterSet.empty()) out += lead + "," + tail;  // a chart without bars keeps its row
-        for (std::size_t i = 0; i < chart.letterSet.size(); ++i) {
+        if (chart.letterSet().empty()) out += lead + "," + tail;  // a chart without bars keeps its row
+        for (std::size_t i = 0; i < chart.letterSet().size(); ++i) {
             out += lead;
-            out += field(cp437ToUtf8(chart.letterSet.substr(i, 1)));
+            out += field(cp437ToUtf8(chart.letterSet().substr(i, 1)));
             out += ',';
             out += std::to_string(chart.input.counts[static_cast<int>(i) + 1]);
             out += tail;

@@ -77,11 +77,11 @@ std::string jsonDocument(const ReportDocument& doc) {
         w.value(cp437ToUtf8(chart.input.subtitle.view()));
         w.key("letters");
         w.beginArray();
-        for (std::size_t i = 0; i < chart.letterSet.size(); ++i) w.value(cp437ToUtf8(chart.letterSet.substr(i, 1)));
+        for (std::size_t i = 0; i < chart.letterSet().size(); ++i) w.value(cp437ToUtf8(chart.letterSet().substr(i, 1)));
         w.endArray();
         w.key("counts");
         w.beginArray();
-        for (std::size_t i = 0; i < chart.letterSet.size(); ++i)
+        for (std::size_t i = 0; i < chart.letterSet().size(); ++i)
             w.value(std::int64_t{chart.input.counts[static_cast<int>(i) + 1]});
         w.endArray();
         w.key("largest");

@@ -9,8 +9,8 @@ std::string outputBaseName(const ReportDocument& doc) {
 
 std::string earnedLetter(const CollectedChart& chart, const CountedStudent& student) {
     const int p = student.letterPosition;
-    if (p < 1 || p > static_cast<int>(chart.letterSet.size())) return "";
-    return std::string(1, chart.letterSet[static_cast<std::size_t>(p - 1)]);
+    if (p < 1 || p > static_cast<int>(chart.letterSet().size())) return "";
+    return std::string(1, chart.letterSet()[static_cast<std::size_t>(p - 1)]);
 }
 
 }  // namespace mrl::report

@@ -76,7 +76,7 @@ TEST_P(Agreement, InteractiveChartsAndMrlreportAgreeFieldForField) {
         EXPECT_EQ(got.input.counts, shown[i].input.counts);
         EXPECT_EQ(got.input.largest, shown[i].input.largest);
         EXPECT_EQ(got.input.tickStep, shown[i].input.tickStep);
-        EXPECT_EQ(got.letterSet, shown[i].letterSet);
+        EXPECT_EQ(got.letterSet(), shown[i].letterSet);
         EXPECT_TRUE(got.frame == shown[i].frame) << "the screens differ";
         EXPECT_EQ(got.printout, shown[i].printout);
         EXPECT_EQ(got.overall, i + 1 == shown.size());
