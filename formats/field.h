@@ -1,8 +1,8 @@
 #pragma once
 // The kinds of field a data file record holds, each named once with its
 // offset: a counted string (a length byte and its characters), a 16-bit
-// number low byte first, a single byte, and a field repeated at a fixed
-// stride. A format header declares its fields as constexpr values of these
+// number low byte first (signed, or an unsigned word), a single byte, and a
+// field repeated at a fixed stride. A format header declares its fields as constexpr values of these
 // and lists them in a FieldInfo table; readers and the writer go through the
 // fields, dump and check walk the table.
 #include <cstddef>
@@ -14,7 +14,7 @@
 
 namespace mrl::formats {
 
-enum class FieldType : std::uint8_t { Text, Int16, Byte };
+enum class FieldType : std::uint8_t { Text, Int16, UInt16, Byte };
 
 // A counted string of capacity N: N + 1 bytes from `offset`.
 template <std::size_t N>
@@ -48,6 +48,23 @@ struct Int16 {
 
     [[nodiscard]] std::int16_t read(const std::uint8_t* record) const { return readInt16(record + offset); }
     void write(std::uint8_t* record, std::int16_t value) const { writeInt16(record + offset, value); }
+};
+
+// An unsigned 16-bit word, low byte first.
+struct UInt16 {
+    static constexpr FieldType type = FieldType::UInt16;
+    static constexpr std::size_t capacity = 0;
+    static constexpr std::size_t width = 2;
+    std::string_view name;
+    std::size_t offset;
+
+    [[nodiscard]] std::uint16_t read(const std::uint8_t* record) const {
+        return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
+    }
+    void write(std::uint8_t* record, std::uint16_t value) const {
+        record[offset] = static_cast<std::uint8_t>(value & 0xFF);
+        record[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
 };
 
 struct Byte {

@@ -1,5 +1,6 @@
-// PRINTER.MRL (51 words: seven control groups of a count and six codes, an
-// option word, the printer port) and a printer stream, command by command.
+// PRINTER.MRL (formats/printer_config_format.h) and a printer stream,
+// command by command.
+#include "formats/printer_config_format.h"
 #include "mrlreport/file_analysis.h"
 #include "printing/escape_commands.h"
 
@@ -7,14 +8,7 @@ namespace mrl::report {
 
 namespace {
 
-constexpr std::size_t kConfigWords = 51;
-
-// A word as the loader takes it: the stored word, or its stand-in past the end of the file.
-std::uint16_t wordAt(std::string_view bytes, std::size_t word, std::uint16_t missing) {
-    if (2 * word + 2 > bytes.size()) return missing;
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[2 * word]) |
-                                      (static_cast<std::uint8_t>(bytes[2 * word + 1]) << 8));
-}
+namespace format = formats::printer;
 
 std::string controlName(unsigned char c) {
     switch (c) {
@@ -29,27 +23,31 @@ std::string controlName(unsigned char c) {
 
 FileAnalysis analysePrinterConfig(std::string_view bytes) {
     FileAnalysis a;
-    const Records r{bytes, 2};
+    const Records r{bytes, format::kWordSize};
     describeRecords(a, "printerConfig", r);
+    const format::ConfigBytes file{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
     Json groups = Json::array();
-    for (std::size_t g = 0; g < 7; ++g) {
+    for (std::size_t g = 0; g < format::kGroups; ++g) {
         Json j;
         j["group"] = g + 1;
-        j["offset"] = 14 * g;
-        j["count"] = wordAt(bytes, 7 * g, 65535);
+        j["offset"] = format::groupOffset(g);
+        j[format::groupCount.name] = format::groupCountRead(file, g);
         Json codes = Json::array();
-        for (std::size_t c = 1; c <= 6; ++c) codes.push_back(wordAt(bytes, 7 * g + c, 65535));
-        j["codes"] = codes;
+        for (std::size_t c = 0; c < format::kCodesPerGroup; ++c) codes.push_back(format::groupCodeRead(file, g, c));
+        j[format::groupCode.first.name] = codes;
         groups.push_back(j);
     }
     a.fields["controlGroups"] = groups;
-    a.fields["optionWord"] = wordAt(bytes, 49, 0);
-    a.fields["port"] = static_cast<std::int16_t>(wordAt(bytes, 50, 0));
-    if (r.count() < kConfigWords)
-        a.notes.push_back("the file holds " + std::to_string(r.count()) +
-                          " of the 51 words: missing group words read as 65535, a missing option word or port as 0");
-    const auto port = static_cast<std::int16_t>(wordAt(bytes, 50, 0));
-    if (port < 0 || port > 2) a.problems.push_back("port " + std::to_string(port) + " names no printer port (0 to 2)");
+    a.fields[format::optionWord.name] = format::optionWordRead(file);
+    const std::int16_t port = format::portRead(file);
+    a.fields[format::port.name] = port;
+    if (r.count() < format::kWords)
+        a.notes.push_back("the file holds " + std::to_string(r.count()) + " of the " + std::to_string(format::kWords) +
+                          " words: missing group words read as " + std::to_string(format::kMissingGroupWord) +
+                          ", a missing option word or port as " + std::to_string(format::kMissingWord));
+    if (port < 0 || port > format::kLastPort)
+        a.problems.push_back("port " + std::to_string(port) + " names no printer port (0 to " +
+                             std::to_string(format::kLastPort) + ")");
     return a;
 }
 

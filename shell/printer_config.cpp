@@ -1,6 +1,8 @@
 #include "shell/printer_config.h"
 
-#include "base/text.h"
+#include <array>
+
+#include "formats/printer_config_format.h"
 
 namespace mrl {
 
@@ -32,30 +34,33 @@ void SetPrinterDefaults(PrinterConfig& config) {
 }
 
 void LoadPrinterConfig(ShellContext& ctx) {
+    namespace format = formats::printer;
     const std::string& dir = ctx.settings.programDirectory.str();
     std::string name = dir;
     if (name.empty() || name.back() != '\\') name += '\\';
-    name += "PRINTER.MRL";
+    name += format::kFileName;
 
-    auto file = ctx.dos.openRecords(name, 2);
+    auto file = ctx.dos.openRecords(name, format::kWordSize);
     if (!file) {
         SetPrinterDefaults(ctx.printer);
         return;
     }
-    auto next = [&](std::uint16_t atEnd) -> std::uint16_t {
-        if (file->atEnd()) return atEnd;
-        std::uint8_t word[2];
-        file->read(word);
-        return static_cast<std::uint16_t>(readInt16(word));
-    };
-    PrinterConfig& c = ctx.printer;
-    for (ControlGroup& g : c.controlGroup) {
-        g.count = next(kNoCode);
-        for (std::uint16_t& code : g.codes) code = next(kNoCode);
+    std::array<std::uint8_t, format::kSize> bytes{};
+    std::size_t size = 0;
+    while (size < format::kSize && !file->atEnd()) {
+        file->read(bytes.data() + size);
+        size += format::kWordSize;
     }
-    c.optionWord = next(0);
-    c.port = static_cast<std::int16_t>(next(0));
     file->close();
+    const format::ConfigBytes read{bytes.data(), size};
+    PrinterConfig& c = ctx.printer;
+    for (std::size_t g = 0; g < format::kGroups; ++g) {
+        c.controlGroup[g].count = format::groupCountRead(read, g);
+        for (std::size_t i = 0; i < format::kCodesPerGroup; ++i)
+            c.controlGroup[g].codes[i] = format::groupCodeRead(read, g, i);
+    }
+    c.optionWord = format::optionWordRead(read);
+    c.port = format::portRead(read);
 }
 
 bool PrinterReady(ShellContext& ctx) {

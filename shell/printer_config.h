@@ -5,14 +5,14 @@
 
 namespace mrl {
 
-inline constexpr std::uint16_t kNoCode = 65535;  // a control-code slot that holds nothing
+inline constexpr std::uint16_t kNoCode = formats::printer::kNoCode;  // a control-code slot that holds nothing
 
 // The built-in configuration: Epson page length, pitch and margins, LPT1.
 void SetPrinterDefaults(PrinterConfig& config);
 
-// Fills ctx.printer from PRINTER.MRL in the program directory: 51 words, low
-// byte first; a missing group word reads 65535, a missing option or port word
-// 0. A file that does not open gives the defaults, silently.
+// Fills ctx.printer from PRINTER.MRL in the program directory, as far as it
+// holds whole words (formats/printer_config_format.h). A file that does not
+// open gives the defaults, silently.
 void LoadPrinterConfig(ShellContext& ctx);
 
 // True when the configured port is among the installed printers and its

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/counted_string.h"
+#include "formats/printer_config_format.h"
 #include "platform/bios/bios.h"
 #include "platform/dos/dos.h"
 #include "platform/console/display.h"
@@ -41,13 +42,14 @@ struct UnusedDataDirectory {
     std::string reason;
 };
 
+// PRINTER.MRL as read (formats/printer_config_format.h).
 struct ControlGroup {
     std::uint16_t count = 0;
-    std::array<std::uint16_t, 6> codes{};
+    std::array<std::uint16_t, formats::printer::kCodesPerGroup> codes{};
 };
 
 struct PrinterConfig {
-    std::array<ControlGroup, 7> controlGroup{};
+    std::array<ControlGroup, formats::printer::kGroups> controlGroup{};
     std::uint16_t optionWord = 0;
     std::int16_t port = 0;  // 0 LPT1, 1 LPT2, 2 LPT3
 };
