@@ -106,6 +106,28 @@ struct FieldInfo {
     [[nodiscard]] constexpr std::size_t offsetOf(std::size_t entry) const { return offset + entry * stride; }
     // One past the last byte of the last entry.
     [[nodiscard]] constexpr std::size_t end() const { return offsetOf(count - 1) + width; }
+
+    // An entry read as its type says, for the tools that walk a table: a
+    // text's length byte as stored and its characters cut to the capacity,
+    // a number's value.
+    [[nodiscard]] std::uint8_t storedLengthAt(const std::uint8_t* record, std::size_t entry) const {
+        return record[offsetOf(entry)];
+    }
+    [[nodiscard]] std::string_view textAt(const std::uint8_t* record, std::size_t entry) const {
+        const std::uint8_t* at = record + offsetOf(entry);
+        const std::size_t length = at[0] < capacity ? at[0] : capacity;
+        return {reinterpret_cast<const char*>(at + 1), length};
+    }
+    [[nodiscard]] std::int32_t numberAt(const std::uint8_t* record, std::size_t entry) const {
+        const std::uint8_t* at = record + offsetOf(entry);
+        switch (type) {
+            case FieldType::Int16: return readInt16(at);
+            case FieldType::UInt16: return at[0] | (at[1] << 8);
+            case FieldType::Byte: return at[0];
+            case FieldType::Text: break;
+        }
+        return at[0];
+    }
 };
 
 template <typename F>

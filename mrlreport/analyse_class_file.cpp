@@ -1,6 +1,7 @@
 // A class grading file (formats/class_file_format.h): the header, the
 // assignment records, then the student records.
 #include "formats/class_file_format.h"
+#include "mrlreport/field_walk.h"
 #include "mrlreport/file_analysis.h"
 #include "mrlreport/file_rules.h"
 
@@ -31,6 +32,16 @@ Header headerJson(FileAnalysis& a, const std::uint8_t* r) {
     j["formatLevel"] = h.formatLevel;
     j["method"] = method == format::kWeightedMethod ? "weighted categories" : "points";
     j["storedMaxima"] = format::storesMaxima(static_cast<std::uint8_t>(h.formatLevel));
+    if (h.marker) textField(a, r, format::gradingMethod, "the header's grading method");
+    addUnshownFields(a, j, format::kHeaderFields, r,
+                     {{format::subject.name},
+                      {format::period.name},
+                      {format::gradingMethod.name},
+                      {format::markerLength.name},
+                      {format::markerOpen.name},
+                      {format::formatLevel.name},
+                      {format::markerClose.name}},
+                     "the header's", "subject");
     a.fields["header"] = j;
     return h;
 }
@@ -57,6 +68,12 @@ Json assignmentsJson(FileAnalysis& a, const Records& r, const Header& h) {
         const bool noCode = j["categoryCode"].get<std::string>().empty();
         if (noName && noCode && description.empty()) continue;  // a place no assignment uses
         if (noCode) j["note"] = "no category: counts in no average";
+        addUnshownFields(a, j, entryTable(format::kAssignmentFields, format::kAssignmentsPerRecord, e), p,
+                         {{format::assignmentName.first.name},
+                          {format::categoryCode.first.name},
+                          {format::description.first.name},
+                          {format::maxPoints.first.name}},
+                         where, "extraCredit");
         list.push_back(j);
     }
     return list;
@@ -74,6 +91,8 @@ Json studentsJson(FileAnalysis& a, const Records& r) {
         Json scores = Json::array();
         for (std::size_t c = 0; c < format::kAssignments; ++c) scores.push_back(format::score[c].read(p));
         j["scores"] = scores;
+        addUnshownFields(a, j, format::kStudentFields, p, {{format::studentName.name}, {format::score.first.name}},
+                         "record " + std::to_string(record), "scores");
         if (record >= read)
             j["passedOver"] = "beyond the " + std::to_string(read) + " records a class file holds";
         else if (j["name"].get<std::string>().empty())

@@ -2,6 +2,7 @@
 // class-start record ("+", subject, class period) and the student records
 // of that class (name, period grade).
 #include "formats/period_summary_format.h"
+#include "mrlreport/field_walk.h"
 #include "mrlreport/file_analysis.h"
 
 namespace mrl::report {
@@ -37,6 +38,9 @@ FileAnalysis analysePeriodSummary(std::string_view bytes) {
             j["classPeriod"] = cp437ToUtf8(upperCase(format::classPeriod.read(p).view()));
             textField(a, p, format::subject, where + " subject");
             textField(a, p, format::classPeriod, where + " class period");
+            addUnshownFields(a, j, format::kClassStartFields, p,
+                             {{format::kind.name}, {format::subject.name}, {format::classPeriod.name}}, where,
+                             "subject");
             inClass = true;
             classHasStudent = false;
             lastClassStart = i;
@@ -48,6 +52,9 @@ FileAnalysis analysePeriodSummary(std::string_view bytes) {
                 j["passedOver"] = "before the first class-start record: belongs to no class";
                 a.problems.push_back(where + ": a student record before the first class-start record");
             }
+            addUnshownFields(a, j, format::kStudentFields, p,
+                             {{format::kind.name}, {format::studentName.name}, {format::periodGrade.name}}, where,
+                             "name");
             classHasStudent = true;
         }
         records.push_back(j);

@@ -2,6 +2,7 @@
 // class-slot records and the grade-scale record.
 #include "classdata/scoring_index.h"
 #include "formats/scoring_index_format.h"
+#include "mrlreport/field_walk.h"
 #include "mrlreport/file_analysis.h"
 #include "mrlreport/file_rules.h"
 
@@ -32,6 +33,13 @@ Json slotJson(FileAnalysis& a, const std::uint8_t* r, std::size_t i) {
         categories.push_back(c);
     }
     slot["categories"] = categories;
+    const std::size_t used = kUsedCategories;
+    addUnshownFields(a, slot, format::kSlotFields, r,
+                     {{format::fileName.name},
+                      {format::categoryName.first.name, used},
+                      {format::categoryWeight.first.name, used},
+                      {format::dropCount.first.name, used}},
+                     where, "categories");
     if (slot["fileName"].get<std::string>().empty()) slot["note"] = "no class in this slot";
     return slot;
 }
@@ -40,6 +48,7 @@ Json scaleJson(FileAnalysis& a, const std::uint8_t* r) {
     Json scale;
     scale["record"] = format::kScaleRecord;
     scale["offset"] = format::kScaleRecord * kRecordLength;
+    textField(a, r, format::labelMarker, "the grade-scale label marker");
     const bool marker = format::labelMarker.read(r).view() == format::kGradeLabelMarker;
     scale["labelsFromFile"] = marker;
     GradeScale read;
@@ -48,6 +57,7 @@ Json scaleJson(FileAnalysis& a, const std::uint8_t* r) {
     for (std::size_t i = 0; i < format::kScaleEntries; ++i) {
         std::string label = read.label[i].str();
         if (marker) {
+            textField(a, r, format::label[i], "grade label " + std::to_string(i + 1));
             label = trim(format::label[i].read(r).view()).substr(0, format::kLabelLength);
             if (!label.empty() && letters.find(upperCase(label[0])) == std::string::npos) letters += upperCase(label[0]);
         }
@@ -57,6 +67,9 @@ Json scaleJson(FileAnalysis& a, const std::uint8_t* r) {
     scale["labels"] = labels;
     scale["cutoffs"] = cutoffs;
     scale["letterSet"] = cp437ToUtf8(marker ? letters : read.letterSet.str());
+    addUnshownFields(a, scale, format::kScaleFields, r,
+                     {{format::labelMarker.name}, {format::label.first.name}, {format::cutoff.first.name}},
+                     "the grade-scale record", "labels");
     if (!marker) a.notes.push_back("the grade-scale record has no label marker: the default labels A+ to F count");
     return scale;
 }

@@ -12,4 +12,10 @@ void describeRecords(FileAnalysis& a, const std::string& kind, const Records& r)
         a.notes.push_back("the last " + std::to_string(r.remainder()) + " bytes are less than a record and never read");
 }
 
+void judgeTextLength(FileAnalysis& a, std::size_t length, std::size_t capacity, const std::string& where) {
+    if (length > capacity)
+        a.problems.push_back(where + ": " + std::to_string(length) + " characters where the field holds " +
+                             std::to_string(capacity) + "; read as its first " + std::to_string(capacity));
+}
+
 }  // namespace mrl::report

@@ -44,13 +44,12 @@ void describeRecords(FileAnalysis& a, const std::string& kind, const Records& r)
 
 // A counted string field as the reader takes it (cut to its capacity), in
 // UTF-8; a length byte beyond the capacity is noted with `where`.
+void judgeTextLength(FileAnalysis& a, std::size_t length, std::size_t capacity, const std::string& where);
+
 template <std::size_t N>
 std::string textField(FileAnalysis& a, const std::uint8_t* record, const formats::Text<N>& field,
                       const std::string& where) {
-    const std::uint8_t length = field.storedLength(record);
-    if (length > N)
-        a.problems.push_back(where + ": " + std::to_string(length) + " characters where the field holds " +
-                             std::to_string(N) + "; read as its first " + std::to_string(N));
+    judgeTextLength(a, field.storedLength(record), N, where);
     return cp437ToUtf8(field.read(record).view());
 }
 
