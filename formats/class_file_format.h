@@ -78,11 +78,16 @@ inline constexpr std::string_view kWeightedMethod = "G";
 inline constexpr std::string_view kExtraCreditPrefix = "++";
 inline constexpr char kBonusPrefix = '+';
 
+// A class file holds 45 records (30 students) or 60 (45 students); a
+// remainder shorter than a record is not read.
+inline constexpr int kShortFileRecords = 45, kLongFileRecords = 60;
+inline constexpr std::uint64_t kMaxBytes = (kLongFileRecords + 1) * kRecordSize - 1;
+
 // The student records that follow the assignments in a file of this many
 // records, or 0 for a file of another size (which is not a class file).
 constexpr int studentRecordsFor(std::int64_t recordCount) {
-    if (recordCount == 45) return 30;
-    if (recordCount == 60) return 45;
+    if (recordCount == kShortFileRecords || recordCount == kLongFileRecords)
+        return static_cast<int>(recordCount) - static_cast<int>(kFirstStudentRecord);
     return 0;
 }
 

@@ -20,6 +20,8 @@
 namespace mrl::formats::summary {
 
 inline constexpr std::string_view kFilePrefix = "YearEnd.!";
+// The summary files' name before its extension: no class file is named so.
+inline constexpr std::string_view kBaseName = kFilePrefix.substr(0, kFilePrefix.find('.') + 1);
 // The file name holds two digits: no period after 99 can be named.
 inline constexpr int kLastPeriod = 99;
 inline constexpr std::size_t kRecordSize = 44;

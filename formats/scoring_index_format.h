@@ -15,6 +15,7 @@
 //    30  label i              name entries 1..13 (best first)
 //   158  cutoff i             weight entries 1..13: the lowest average that
 //                             earns label i
+#include <cstdint>
 #include <string_view>
 
 #include "formats/field.h"
@@ -24,6 +25,8 @@ namespace mrl::formats::scoring {
 inline constexpr std::string_view kFileName = "Scoring.!!!";
 inline constexpr std::size_t kRecordSize = 201;
 inline constexpr int kRecordCount = 16;  // the reader takes a file of exactly 16 whole records
+// The largest file it takes: the 16 records and a remainder shorter than a record.
+inline constexpr std::uint64_t kMaxBytes = (kRecordCount + 1) * kRecordSize - 1;
 inline constexpr int kSlotRecords = 15;
 inline constexpr int kScaleRecord = 15;
 inline constexpr std::size_t kCategoryEntries = 15;

@@ -1,6 +1,7 @@
 #include "mrlimport/data_folder.h"
 
 #include "base/text.h"
+#include "formats/period_summary_format.h"
 #include "mrlimport/import_error.h"
 #include "platform/datafolder/bounded_file.h"
 #include "platform/datafolder/commit_journal.h"
@@ -81,7 +82,7 @@ bool isClassFileName(std::string_view name) {
         if (!plain) return false;
     }
     const std::string upper = upperCase(name);
-    return upper != upperCase(kScoringIndexName) && !upper.starts_with("YEAREND.");
+    return upper != upperCase(kScoringIndexName) && !upper.starts_with(upperCase(formats::summary::kBaseName));
 }
 
 std::string classFileNameFor(const std::filesystem::path& csv) {

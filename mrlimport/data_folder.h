@@ -21,8 +21,8 @@ enum class FolderAccess { Read, Change };
 
 // The largest scoring index and class file the readers take (the records
 // they read and a remainder shorter than a record).
-inline constexpr std::uint64_t kMaxScoringIndexBytes = 17 * 201 - 1;
-inline constexpr std::uint64_t kMaxClassFileBytes = 61 * 128 - 1;
+inline constexpr std::uint64_t kMaxScoringIndexBytes = formats::scoring::kMaxBytes;
+inline constexpr std::uint64_t kMaxClassFileBytes = formats::classfile::kMaxBytes;
 
 class DataFolder {
 public:

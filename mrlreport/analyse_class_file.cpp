@@ -81,7 +81,8 @@ Json assignmentsJson(FileAnalysis& a, const Records& r, const Header& h) {
 
 Json studentsJson(FileAnalysis& a, const Records& r) {
     Json list = Json::array();
-    const std::size_t read = r.count() >= 60 ? 60 : 45;
+    const std::size_t read =
+        r.count() >= format::kLongFileRecords ? format::kLongFileRecords : format::kShortFileRecords;
     for (std::size_t record = format::kFirstStudentRecord; record < r.count(); ++record) {
         const std::uint8_t* p = r.at(record);
         Json j;

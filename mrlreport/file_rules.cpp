@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "formats/class_file_format.h"
+
 namespace mrl::report {
 
 std::string sizeInRecords(std::uintmax_t size, std::uintmax_t recordLength) {
@@ -12,8 +14,10 @@ std::string sizeInRecords(std::uintmax_t size, std::uintmax_t recordLength) {
 }
 
 std::string scoringIndexProblem(std::uintmax_t size) {
-    if (size / 201 == 16) return "";
-    return "not a scoring index: " + sizeInRecords(size, 201) + " where 16 records are read";
+    namespace format = formats::scoring;
+    if (size / format::kRecordSize == format::kRecordCount) return "";
+    return "not a scoring index: " + sizeInRecords(size, format::kRecordSize) + " where " +
+           std::to_string(format::kRecordCount) + " records are read";
 }
 
 std::string scoringIndexProblem(const std::filesystem::path& file) {
@@ -26,9 +30,11 @@ std::string scoringIndexProblem(const std::filesystem::path& file) {
 }
 
 std::string classFileProblem(std::uintmax_t size) {
-    const auto records = size / 128;
-    if (records == 45 || records == 60) return "";
-    return "not a class grading file: " + sizeInRecords(size, 128) + " where 45 or 60 records are read";
+    namespace format = formats::classfile;
+    if (format::studentRecordsFor(static_cast<std::int64_t>(size / format::kRecordSize)) != 0) return "";
+    return "not a class grading file: " + sizeInRecords(size, format::kRecordSize) + " where " +
+           std::to_string(format::kShortFileRecords) + " or " + std::to_string(format::kLongFileRecords) +
+           " records are read";
 }
 
 }  // namespace mrl::report

@@ -8,6 +8,7 @@
 #include "classdata/class_averages.h"
 #include "classdata/class_file.h"
 #include "classdata/scoring_index.h"
+#include "formats/period_summary_format.h"
 #include "data_folder.h"
 #include "tools/demodata/demo_description.h"
 
@@ -15,6 +16,7 @@ namespace mrl {
 namespace {
 
 using testing::DataFolder;
+namespace summary = formats::summary;
 
 std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -58,18 +60,20 @@ TEST(DemoData, EveryClassLoadsAndTheSummariesMatch) {
     for (int period = 1; period <= 3; ++period) {
         std::string bytes = readText(folder.dir() / datafiles::periodSummaryName(period));
         ASSERT_FALSE(bytes.empty()) << period;
-        ASSERT_EQ(bytes.size() % 44, 0u) << period;
-        EXPECT_EQ(bytes[0], '+') << period;
+        ASSERT_EQ(bytes.size() % summary::kRecordSize, 0u) << period;
+        const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        EXPECT_TRUE(summary::isClassStart(first)) << period;
         std::set<std::pair<std::string, std::string>> inFile;
-        for (std::size_t r = 0; r < bytes.size(); r += 44) {
-            const auto* image = reinterpret_cast<const std::uint8_t*>(bytes.data() + r);
-            if (image[0] == '+') {
-                inFile.insert({upperCase(CountedString<14>::fromImage(image + 24).view()),
-                               upperCase(CountedString<4>::fromImage(image + 39).view())});
-                EXPECT_NE(bytes[r + 44 < bytes.size() ? r + 44 : r], '+') << "class without students";
+        for (std::size_t r = 0; r < bytes.size(); r += summary::kRecordSize) {
+            const auto* image = first + r;
+            if (summary::isClassStart(image)) {
+                inFile.insert({upperCase(summary::subject.read(image).view()),
+                               upperCase(summary::classPeriod.read(image).view())});
+                const bool last = r + summary::kRecordSize == bytes.size();
+                EXPECT_TRUE(!last && !summary::isClassStart(image + summary::kRecordSize)) << "class without students";
             } else {
-                EXPECT_FALSE(CountedString<20>::fromImage(image + 1).empty());
-                std::int16_t grade = readInt16(image + 22);
+                EXPECT_FALSE(summary::studentName.read(image).empty());
+                std::int16_t grade = summary::periodGrade.read(image);
                 EXPECT_TRUE(grade >= 0 && grade <= 100) << grade;
             }
         }
