@@ -17,6 +17,11 @@ public:
 
 private:
     PixelSize largest_;
+    // The last text row the last picture covered (0: none, or not known).
+    // xterm keeps the part of a sixel image below the screen when the window
+    // shrinks under it, and a clear erases only what is on the screen, so
+    // after a shrink the screen is scrolled up over that part and cleared.
+    int lastPictureRow_ = 0;
 };
 
 }  // namespace mrl
