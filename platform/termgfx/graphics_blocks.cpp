@@ -114,7 +114,10 @@ void placeText(std::vector<BlockCell>& grid, std::vector<char>& taken, int gridC
     };
     int row = 0, col = 0, stepRow = 0, stepCol = 0;
     if (!t.upward) {
-        row = l.row + std::clamp(static_cast<int>(cy), 0, l.rows - 1);
+        // The row that shows the text's middle pixel row, divided as the
+        // lines are: a tick label lands on its tick's row.
+        const int middle = std::clamp(t.top + t.height / 2, 0, frame.height() - 1);
+        row = l.row + std::clamp(halfRowOf(l, middle, frame.height()) / 2, 0, l.rows - 1);
         col = fit(l.col + static_cast<int>(std::lround(cx - n / 2.0)), l.col, l.col + l.cols, gridCols);
         stepCol = 1;
     } else {

@@ -1,6 +1,6 @@
 // The charts of the graph program in tmux, which shows no pixels: drawn with
 // blocks and real characters. For every chart of the three reports on the
-// demo data, at 80x25, 80x24 and 200x60: the texts the kernel drew are there
+// demo data, at 80x25, 80x24, 200x60 and 111x34: the texts the kernel drew are there
 // to read, each tick label shown stands on its tick's row, and each bar ends
 // on the row of the tick it stands at in the framebuffer (the snapshot of the
 // same chart), the row of its label. And a scoring index whose
@@ -127,6 +127,20 @@ std::string chartProblems(const std::vector<std::string>& rows, const Picture& s
             onItsRow = blockRowOf(l, ticks[j], 480) == r && shown == static_cast<int>(j) * step;
         if (!onItsRow) problems += "row " + std::to_string(r) + " is labelled " + std::to_string(shown) + "\n";
     }
+    // And no label stands on a row without its tick (as one a row off would).
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const int shown = labelOn(r);
+        bool atItsTick = shown < 0;
+        for (std::size_t j = 0; j < ticks.size() && !atItsTick; ++j)
+            atItsTick = blockRowOf(l, ticks[j], 480) == r && shown == static_cast<int>(j) * step;
+        if (!atItsTick) {
+            problems += "label ";
+            problems += std::to_string(shown);
+            problems += " on row ";
+            problems += std::to_string(r);
+            problems += ", away from its tick\n";
+        }
+    }
 
     // The bars' bottom outlines lie along the row above the axis. A bar
     // standing at a tick (one or two pixel rows above its top, or the axis
@@ -237,7 +251,9 @@ TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
     auto check = [&](int n) {
         const Picture shot = readPng(run.shots / snapshotName(n));
         ASSERT_EQ(shot.width, 640) << snapshotName(n);
-        for (const std::pair<int, int>& size : {std::pair{80, 25}, std::pair{80, 24}, std::pair{200, 60}}) {
+        // 111x34: a pane under tmux's status line in kitty's window of 1000x700 pixels.
+        for (const std::pair<int, int>& size :
+             {std::pair{80, 25}, std::pair{80, 24}, std::pair{200, 60}, std::pair{111, 34}}) {
             const int cols = size.first, rows = size.second;  // plain names: clang 14 cannot capture bindings
             tmux.resize(cols, rows);
             std::vector<std::string> shown;

@@ -230,7 +230,7 @@ TEST(Blocks, EachBarEndsOnTheRowOfItsTickLabel) {
     const struct {
         const char* what;
         SampleChart chart;
-        bool everyLabel;  // at 80x24 and 80x25 (at 200x60 every chart here has them all)
+        bool everyLabel;  // at 80x24, 80x25 and 111x34 (at 200x60 every chart here has them all)
     } cases[] = {
         {"the demo data's first chart", {}, true},
         {"small counts", {"Subject:  Art  Period:  3", "Current Grading Period", {3, 1, 3, 2, 0}, 1}, true},
@@ -238,11 +238,17 @@ TEST(Blocks, EachBarEndsOnTheRowOfItsTickLabel) {
          {"Subject:  Art  Period:  3", "Current Grading Period", {45, 3, 2, 1, 0}, 1},
          false},
         {"an overall summary", {"Overall Summary", "Current Grading Period", {23, 40, 12, 5, 0}, 10}, true},
+        // Ticks almost a row apart, each just above the edge of a row.
+        {"a year's chart up to 13",
+         {"Subject:  ALGEBRA I  Period:  1", "Final Grade Average", {5, 3, 12, 3, 1}, 1},
+         true},
     };
     for (const auto& c : cases) {
         const Framebuffer chart = drawSampleChart("VGA", c.chart);
         ASSERT_EQ(chart.bars().size(), 5u);
-        for (const auto& [cols, rows] : {std::pair{80, 24}, std::pair{80, 25}, std::pair{200, 60}}) {
+        // 111x34: a tmux pane in kitty's window of 1000x700 pixels.
+        for (const auto& [cols, rows] :
+             {std::pair{80, 24}, std::pair{80, 25}, std::pair{200, 60}, std::pair{111, 34}}) {
             SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(cols) + "x" + std::to_string(rows));
             Screen screen(cols, rows);
             screen.feed(renderBlocks(chart, cols, rows));
