@@ -46,34 +46,51 @@ private:
 
 }  // namespace
 
-OpenedFile openRegularFile(const std::filesystem::path& file) {
+namespace {
+
+// Opens `file` for reading, or says why not: `why` in words (nullptr where
+// errno's own text says it) and errno as open or fstat left it.
+OpenedFile openOrSayWhy(const std::filesystem::path& file, const char*& why) {
+    why = nullptr;
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        FileRefused refused(errno == ENOENT ? std::string("no such file") : std::strerror(errno));
-        refused.missing = errno == ENOENT;
-        throw refused;
+        if (errno == ENOENT) why = "no such file";
+        return {};
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        throw FileRefused(std::strerror(error));
+        errno = error;
+        return {};
     }
-    if (const char* why = notAFile(st.st_mode)) {
+    if ((why = notAFile(st.st_mode))) {
         ::close(fd);
-        throw FileRefused(why);
+        errno = EINVAL;
+        return {};
     }
     // O_NONBLOCK has no effect on the reads of a regular file: it stays.
     return {fd, static_cast<std::uint64_t>(st.st_size)};
 }
 
-int openRegularFileOrNot(const std::filesystem::path& file) {
-    try {
-        return openRegularFile(file).fd;
-    } catch (const FileRefused& e) {
-        if (!e.missing && errno != EACCES) errno = EINVAL;
-        return -1;
-    }
+}  // namespace
+
+OpenedFile openRegularFile(const std::filesystem::path& file) {
+    const char* why = nullptr;
+    const OpenedFile opened = openOrSayWhy(file, why);
+    if (opened.fd >= 0) return opened;
+    FileRefused refused(why ? std::string(why) : std::string(std::strerror(errno)));
+    refused.missing = errno == ENOENT;
+    throw refused;
+}
+
+OpenedFile openRegularFileOrNot(const std::filesystem::path& file) {
+    // Not thrown: a file that is not there is the usual case for some callers
+    // (a settings file at start-up), and unwinding costs the start-up pages.
+    const char* why = nullptr;
+    const OpenedFile opened = openOrSayWhy(file, why);
+    if (opened.fd < 0 && errno != ENOENT && errno != EACCES) errno = EINVAL;
+    return opened;
 }
 
 std::string readSmallFile(const std::filesystem::path& file, std::uint64_t maxBytes) {

@@ -29,8 +29,9 @@ struct OpenedFile {
 // Opens `file` for reading; throws FileRefused. The caller closes the fd.
 OpenedFile openRegularFile(const std::filesystem::path& file);
 
-// The same, -1 (and errno set) where it throws.
-int openRegularFileOrNot(const std::filesystem::path& file);
+// The same without throwing: fd -1 where it throws, errno ENOENT, EACCES or
+// (for anything else) EINVAL.
+OpenedFile openRegularFileOrNot(const std::filesystem::path& file);
 
 // The whole file when it holds at most `maxBytes`. Throws FileRefused.
 std::string readSmallFile(const std::filesystem::path& file, std::uint64_t maxBytes);

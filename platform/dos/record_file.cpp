@@ -127,13 +127,12 @@ std::unique_ptr<RecordFile> openHostRecordFile(const std::filesystem::path& path
         if (lockFd >= 0) ::close(lockFd);
         return nullptr;
     }
-    try {
-        const datafolder::OpenedFile file = datafolder::openRegularFile(path);
-        return std::make_unique<HostRecordFile>(file.fd, recordLength, static_cast<std::int64_t>(file.size), lockFd);
-    } catch (const datafolder::FileRefused&) {
+    const datafolder::OpenedFile file = datafolder::openRegularFileOrNot(path);
+    if (file.fd < 0) {
         if (lockFd >= 0) ::close(lockFd);
         return nullptr;
     }
+    return std::make_unique<HostRecordFile>(file.fd, recordLength, static_cast<std::int64_t>(file.size), lockFd);
 }
 
 }  // namespace mrl
