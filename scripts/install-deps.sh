@@ -34,8 +34,9 @@ $build_only || packages+=(
   # test's signals at system calls, dosfstools and fusefat for its FAT stick.
   jlha-utils lhasa tmux poppler-utils cups-client groff-base mandoc bash-completion mount strace
   dosfstools fusefat
-  # The peers of bench/whole_process.sh's table.
-  dialog chafa python3
+  # The peers of bench/whole_process.sh's table; valgrind's callgrind lists
+  # mrlgraph's start-up functions (bench/menu_start/startup_order.sh).
+  dialog chafa python3 valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,9 +7,11 @@
 // The time is from just before the fork to the last byte before the silence;
 // the memory is the child's VmHWM (peak resident set) at that moment.
 // --trace keeps the first run's output, --smaps its memory map at the menu
-// (FILE.NAME for each command).
+// (FILE.NAME for each command); --at-menu runs a shell command with the
+// child's pid after it at the first run's menu, before the child is ended
+// (bench/menu_start/startup_order.sh dumps a profile there).
 //
-//   mrl_menu_start [--runs N] [--quiet-ms MS] [--trace FILE] [--smaps FILE] -- NAME COMMAND... [-- NAME COMMAND...]
+//   mrl_menu_start [--runs N] [--quiet-ms MS] [--trace FILE] [--smaps FILE] [--at-menu CMD] -- NAME COMMAND... [-- NAME COMMAND...]
 //
 // Each run starts every command once, one after the other (paired runs);
 // the output is one line per command: NAME, the median time in ms and the
@@ -117,7 +119,7 @@ void keepMemoryMap(pid_t pid, const std::string& to) {
     std::ofstream(to, std::ios::app) << smaps.rdbuf();
 }
 
-bool runOnce(Command& cmd, int quietMs, std::FILE* trace, const std::string& smapsTo) {
+bool runOnce(Command& cmd, int quietMs, std::FILE* trace, const std::string& smapsTo, const std::string& atMenu) {
     int master = -1;
     winsize ws{};
     ws.ws_col = 80;
@@ -158,6 +160,8 @@ bool runOnce(Command& cmd, int quietMs, std::FILE* trace, const std::string& sma
     }
     cmd.kb.push_back(peakResidentKb(child));
     if (!smapsTo.empty()) keepMemoryMap(child, smapsTo + "." + cmd.name);
+    if (!atMenu.empty() && std::system((atMenu + " " + std::to_string(child)).c_str()) != 0)
+        std::fprintf(stderr, "mrl_menu_start: %s failed\n", atMenu.c_str());
     cmd.ms.push_back(std::chrono::duration<double, std::milli>(last - start).count());
     ::kill(child, SIGTERM);
     // Drain what it writes while it ends (the terminal given back), then reap it.
@@ -185,8 +189,8 @@ T median(std::vector<T> v) {
 
 int usage() {
     std::fputs(
-        "usage: mrl_menu_start [--runs N] [--quiet-ms MS] [--trace FILE] [--smaps FILE] -- NAME COMMAND... [-- NAME "
-        "COMMAND...]\n",
+        "usage: mrl_menu_start [--runs N] [--quiet-ms MS] [--trace FILE] [--smaps FILE] [--at-menu CMD] -- NAME "
+        "COMMAND... [-- NAME COMMAND...]\n",
         stderr);
     return 2;
 }
@@ -196,7 +200,7 @@ int usage() {
 int main(int argc, char** argv) {
     int runs = 11, quietMs = 300;
     std::FILE* trace = nullptr;
-    std::string smapsTo;
+    std::string smapsTo, atMenu;
     std::vector<Command> commands;
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
         else if (a == "--quiet-ms" && i + 1 < argc) quietMs = std::atoi(argv[++i]);
         else if (a == "--trace" && i + 1 < argc) trace = std::fopen(argv[++i], "wb");
         else if (a == "--smaps" && i + 1 < argc) smapsTo = argv[++i];
+        else if (a == "--at-menu" && i + 1 < argc) atMenu = argv[++i];
         else return usage();
     }
     while (i < argc) {  // at a "--"
@@ -218,7 +223,9 @@ int main(int argc, char** argv) {
     if (commands.empty() || runs < 1) return usage();
     for (int r = 0; r < runs; ++r)
         for (Command& cmd : commands)
-            if (!runOnce(cmd, quietMs, r == 0 ? trace : nullptr, r == 0 ? smapsTo : std::string())) return 1;
+            if (!runOnce(cmd, quietMs, r == 0 ? trace : nullptr, r == 0 ? smapsTo : std::string(),
+                         r == 0 ? atMenu : std::string()))
+                return 1;
     if (trace) std::fclose(trace);
     for (const Command& cmd : commands) {
         std::ostringstream line;
