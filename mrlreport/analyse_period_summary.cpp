@@ -12,8 +12,8 @@ namespace format = formats::summary;
 constexpr std::size_t kRecordLength = format::kRecordSize;
 }  // namespace
 
-FileAnalysis analysePeriodSummary(std::string_view bytes) {
-    FileAnalysis a;
+FileAnalysis analysePeriodSummary(std::string_view bytes, Detail detail) {
+    FileAnalysis a(detail);
     const Records r{bytes, kRecordLength};
     describeRecords(a, "periodSummary", r);
     Json records = Json::array();
@@ -22,8 +22,8 @@ FileAnalysis analysePeriodSummary(std::string_view bytes) {
     bool classHasStudent = true;
     auto classWithoutStudents = [&] {
         if (inClass && !classHasStudent)
-            a.problems.push_back("record " + std::to_string(lastClassStart) +
-                              ": a class-start record with no student record after it");
+            a.problem("record " + std::to_string(lastClassStart) +
+                      ": a class-start record with no student record after it");
     };
     for (std::size_t i = 0; i < r.count(); ++i) {
         const std::uint8_t* p = r.at(i);
@@ -50,20 +50,20 @@ FileAnalysis analysePeriodSummary(std::string_view bytes) {
             j["periodGrade"] = format::periodGrade.read(p);
             if (!inClass) {
                 j["passedOver"] = "before the first class-start record: belongs to no class";
-                a.problems.push_back(where + ": a student record before the first class-start record");
+                a.problem(where + ": a student record before the first class-start record");
             }
             addUnshownFields(a, j, format::kStudentFields, p,
                              {{format::kind.name}, {format::studentName.name}, {format::periodGrade.name}}, where,
                              "name");
             classHasStudent = true;
         }
-        records.push_back(j);
+        if (a.fieldsWanted()) records.push_back(std::move(j));
     }
     classWithoutStudents();
     a.fields["entries"] = records;
     if (r.remainder() != 0)
-        a.problems.push_back("its length is not a whole number of 44-byte records: the last " +
-                             std::to_string(r.remainder()) + " bytes are never read");
+        a.problem("its length is not a whole number of 44-byte records: the last " + std::to_string(r.remainder()) +
+                  " bytes are never read");
     return a;
 }
 

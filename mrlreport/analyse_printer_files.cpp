@@ -46,13 +46,13 @@ FileAnalysis analysePrinterConfig(std::string_view bytes) {
                           " words: missing group words read as " + std::to_string(format::kMissingGroupWord) +
                           ", a missing option word or port as " + std::to_string(format::kMissingWord));
     if (port < 0 || port > format::kLastPort)
-        a.problems.push_back("port " + std::to_string(port) + " names no printer port (0 to " +
-                             std::to_string(format::kLastPort) + ")");
+        a.problem("port " + std::to_string(port) + " names no printer port (0 to " + std::to_string(format::kLastPort) +
+                  ")");
     return a;
 }
 
-FileAnalysis analysePrinterStream(std::string_view bytes) {
-    FileAnalysis a;
+FileAnalysis analysePrinterStream(std::string_view bytes, Detail detail) {
+    FileAnalysis a(detail);
     a.fields["kind"] = "printerStream";
     a.fields["size"] = bytes.size();
     // ESC 2 straight after the first ESC A n is the IBM way of putting the spacing in force.
@@ -61,6 +61,9 @@ FileAnalysis analysePrinterStream(std::string_view bytes) {
     a.fields["commandSet"] = std::string(modelInfo(model).name);
     Json commands = Json::array();
     std::size_t unknown = 0;
+    auto keep = [&](Json& j) {
+        if (a.fieldsWanted()) commands.push_back(std::move(j));
+    };
     auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -71,14 +74,14 @@ FileAnalysis analysePrinterStream(std::string_view bytes) {
             j["command"] = controlName(c);
             if (c != 13 && c != 10 && c != 12) ++unknown;
             ++i;
-            commands.push_back(j);
+            keep(j);
             continue;
         }
         if (i + 1 >= bytes.size()) {
             j["command"] = "ESC";
             j["passedOver"] = "the stream ends after ESC";
-            a.problems.push_back("the stream ends inside a command");
-            commands.push_back(j);
+            a.problem("the stream ends inside a command");
+            keep(j);
             break;
         }
         const unsigned char letter = byteAt(i + 1);
@@ -110,11 +113,11 @@ FileAnalysis analysePrinterStream(std::string_view bytes) {
         }
         if (i + length > bytes.size()) {
             j["passedOver"] = "the stream ends inside the command";
-            a.problems.push_back("the stream ends inside the command at offset " + std::to_string(i));
-            commands.push_back(j);
+            a.problem("the stream ends inside the command at offset " + std::to_string(i));
+            keep(j);
             break;
         }
-        commands.push_back(j);
+        keep(j);
         i += length;
     }
     a.fields["commands"] = commands;

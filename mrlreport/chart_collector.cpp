@@ -18,8 +18,11 @@ constexpr std::size_t kStudentsKeptOverall = kStudentsKept * kClassSlots;
 
 }  // namespace
 
-ChartCollector::ChartCollector(ShellContext& shell, CollectOptions options)
-    : options_(std::move(options)), graph_(options_.graphics), graphContext_(shell, graph_, printer_) {
+ChartCollector::ChartCollector(ShellContext& shell, CollectOptions options, ChartSink sink)
+    : options_(std::move(options)),
+      sink_(std::move(sink)),
+      graph_(options_.graphics),
+      graphContext_(shell, graph_, printer_) {
     // The interactive program shows the kernel's error text in the error box
     // and goes on to fail at the first chart; here it ends the run at once.
     graphContext_.errorBox = [](const std::string& message) { throw GraphicsUnavailable(message); };
@@ -30,7 +33,7 @@ void ChartCollector::startGraphics() {
 }
 
 void ChartCollector::drawChart(const ChartInput& input) {
-    CollectedChart chart;
+    CollectedChart& chart = chart_;
     chart.input = input;
     chart.overall = overallNext_;
     for (const CountedStudent& s : pending_) {
@@ -64,7 +67,7 @@ void ChartCollector::drawChart(const ChartInput& input) {
         }
         kernel.clearDevice();
     }
-    charts_.push_back(std::move(chart));
+    sink_(chart);
 }
 
 void ChartCollector::closeGraphics() {

@@ -1,10 +1,12 @@
 #pragma once
-// A chart presenter that keeps every chart a report hands over instead of
-// waiting for the teacher's key: its ChartInput and letter set, the students
-// the report counted for it, and, when asked for, the screen as the chart
-// drawing code leaves it and the printer dump PrintGraph makes of it. It also
-// watches the report (ReportObserver) for the students and for what the
-// report passes over.
+// A chart presenter that hands every chart a report makes to the run's
+// outputs instead of waiting for the teacher's key: its ChartInput and letter
+// set, the students the report counted for it, and, when asked for, the
+// screen as the chart drawing code leaves it and the printer dump PrintGraph
+// makes of it. No chart is kept after it is handed on, so a damaged period
+// file of thousands of class-start records costs the memory of one chart.
+// It also watches the report (ReportObserver) for the students and for what
+// the report passes over.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,9 +52,12 @@ struct CollectOptions {
     GraphicsOptions graphics;
 };
 
+// Takes each chart as it is made; it is gone once the call returns.
+using ChartSink = std::function<void(const CollectedChart&)>;
+
 class ChartCollector : public ChartPresenter, public ReportObserver {
 public:
-    ChartCollector(ShellContext& shell, CollectOptions options);
+    ChartCollector(ShellContext& shell, CollectOptions options, ChartSink sink);
 
     void startGraphics() override;
     void drawChart(const ChartInput& input) override;
@@ -73,8 +78,6 @@ public:
         return std::string("cannot be read");
     };
 
-    [[nodiscard]] const std::vector<CollectedChart>& charts() const { return charts_; }
-    [[nodiscard]] std::vector<CollectedChart>& charts() { return charts_; }
     // What the report passed over, in order, one line each.
     // A note given more than once says how often.
     [[nodiscard]] std::vector<std::string> notes() const;
@@ -83,6 +86,7 @@ private:
     [[nodiscard]] bool draws() const { return options_.pictures || options_.printouts; }
 
     CollectOptions options_;
+    ChartSink sink_;
     GraphState graph_;
     CapturePort printer_;
     GraphContext graphContext_;
@@ -90,7 +94,7 @@ private:
     std::vector<CountedStudent> pending_;  // counted since the last class chart
     std::vector<CountedStudent> all_;      // counted in the whole run
     std::size_t pendingLeftOut_ = 0, allLeftOut_ = 0;  // counted past what the lists keep
-    std::vector<CollectedChart> charts_;
+    CollectedChart chart_;                             // the chart being handed on; its room reused
     struct Note {
         std::string text;
         std::size_t count = 0;

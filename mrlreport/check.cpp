@@ -15,7 +15,7 @@ namespace mrl::report {
 
 namespace {
 
-constexpr std::size_t kReasonsShown = 3;
+constexpr std::size_t kReasonsShown = FileAnalysis::kVerdictProblems;
 
 std::string joinReasons(const FileAnalysis& a) {
     std::vector<std::string> reasons;
@@ -23,7 +23,8 @@ std::string joinReasons(const FileAnalysis& a) {
     reasons.insert(reasons.end(), a.problems.begin(), a.problems.end());
     std::string text;
     for (std::size_t i = 0; i < std::min(reasons.size(), kReasonsShown); ++i) text += (i ? "; " : "") + reasons[i];
-    if (reasons.size() > kReasonsShown) text += "; and " + std::to_string(reasons.size() - kReasonsShown) + " more";
+    const std::size_t all = reasons.size() + a.problemsLeftOut;
+    if (all > kReasonsShown) text += "; and " + std::to_string(all - kReasonsShown) + " more";
     return text;
 }
 
@@ -114,9 +115,9 @@ std::vector<CheckLine> checkFolder(const std::filesystem::path& folder) {
         switch (kind) {
             case FileKind::ScoringIndex: a = analyseScoringIndex(bytes); break;
             case FileKind::ClassFile: a = analyseClassFile(bytes); break;
-            case FileKind::PeriodSummary: a = analysePeriodSummary(bytes); break;
+            case FileKind::PeriodSummary: a = analysePeriodSummary(bytes, Detail::Verdict); break;
             case FileKind::PrinterConfig: a = analysePrinterConfig(bytes); break;
-            case FileKind::PrinterStream: a = analysePrinterStream(bytes); break;
+            case FileKind::PrinterStream: a = analysePrinterStream(bytes, Detail::Verdict); break;
         }
         if (kind == FileKind::PeriodSummary && periodOfFileName(n) > firstMissing) {
             char missing[32];

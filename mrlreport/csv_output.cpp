@@ -19,37 +19,37 @@ std::string field(const std::string& text) {
 
 }  // namespace
 
-std::string csvDocument(const ReportDocument& doc) {
-    std::string out = "report,chart,title,subtitle,letter,count,largest,tickStep\r\n";
-    const std::string report = reportName(doc.kind);
-    int number = 0;
-    for (const CollectedChart& chart : doc.charts) {
-        ++number;
-        // Built by appending: GCC 12 at -O3 misreads chains of short
-        // std::string additions as overlapping copies.
-        std::string lead = report;
-        lead += ',';
-        lead += std::to_string(number);
-        lead += ',';
-        lead += field(cp437ToUtf8(chart.input.title.view()));
-        lead += ',';
-        lead += field(cp437ToUtf8(chart.input.subtitle.view()));
-        lead += ',';
-        std::string tail = ",";
-        tail += std::to_string(chart.input.largest);
-        tail += ',';
-        tail += std::to_string(chart.input.tickStep);
-        tail += "\r\n";
-        if (chart.letterSet().empty()) out += lead + "," + tail;  // a chart without bars keeps its row
-        for (std::size_t i = 0; i < chart.letterSet().size(); ++i) {
-            out += lead;
-            out += field(cp437ToUtf8(chart.letterSet().substr(i, 1)));
-            out += ',';
-            out += std::to_string(chart.input.counts[static_cast<int>(i) + 1]);
-            out += tail;
-        }
+CsvDocument::CsvDocument(const ReportDocument& doc, TextOut out) : report_(reportName(doc.kind)), out_(std::move(out)) {
+    out_("report,chart,title,subtitle,letter,count,largest,tickStep\r\n");
+}
+
+void CsvDocument::add(const CollectedChart& chart) {
+    std::string out;
+    ++number_;
+    // Built by appending: GCC 12 at -O3 misreads chains of short
+    // std::string additions as overlapping copies.
+    std::string lead = report_;
+    lead += ',';
+    lead += std::to_string(number_);
+    lead += ',';
+    lead += field(cp437ToUtf8(chart.input.title.view()));
+    lead += ',';
+    lead += field(cp437ToUtf8(chart.input.subtitle.view()));
+    lead += ',';
+    std::string tail = ",";
+    tail += std::to_string(chart.input.largest);
+    tail += ',';
+    tail += std::to_string(chart.input.tickStep);
+    tail += "\r\n";
+    if (chart.letterSet().empty()) out += lead + "," + tail;  // a chart without bars keeps its row
+    for (std::size_t i = 0; i < chart.letterSet().size(); ++i) {
+        out += lead;
+        out += field(cp437ToUtf8(chart.letterSet().substr(i, 1)));
+        out += ',';
+        out += std::to_string(chart.input.counts[static_cast<int>(i) + 1]);
+        out += tail;
     }
-    return out;
+    out_(out);
 }
 
 }  // namespace mrl::report

@@ -8,6 +8,17 @@
 
 namespace mrl::report {
 
-std::string csvDocument(const ReportDocument& doc);
+// Written as the charts come: the header at once, each chart's rows when
+// it is added.
+class CsvDocument {
+public:
+    CsvDocument(const ReportDocument& doc, TextOut out);
+    void add(const CollectedChart& chart);
+
+private:
+    std::string report_;
+    TextOut out_;
+    int number_ = 0;
+};
 
 }  // namespace mrl::report

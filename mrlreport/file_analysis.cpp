@@ -14,8 +14,8 @@ void describeRecords(FileAnalysis& a, const std::string& kind, const Records& r)
 
 void judgeTextLength(FileAnalysis& a, std::size_t length, std::size_t capacity, const std::string& where) {
     if (length > capacity)
-        a.problems.push_back(where + ": " + std::to_string(length) + " characters where the field holds " +
-                             std::to_string(capacity) + "; read as its first " + std::to_string(capacity));
+        a.problem(where + ": " + std::to_string(length) + " characters where the field holds " +
+                  std::to_string(capacity) + "; read as its first " + std::to_string(capacity));
 }
 
 }  // namespace mrl::report

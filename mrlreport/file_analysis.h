@@ -19,12 +19,28 @@ namespace mrl::report {
 
 using Json = nlohmann::ordered_json;
 
+// How much of a file an analysis keeps: every field for dump, or only what
+// check's verdict needs (no field of each record, the first few problems
+// and a count), so a file of a million damaged records costs no more than
+// a sound one.
+enum class Detail { Fields, Verdict };
+
 struct FileAnalysis {
+    explicit FileAnalysis(Detail d = Detail::Fields) : detail(d) {}
+
+    Detail detail;
     Json fields = Json::object();
     std::string passedOver;             // why a reader takes nothing of the file; empty: it is read
     std::vector<std::string> problems;  // records passed over, texts cut, bytes of no record
+    std::size_t problemsLeftOut = 0;    // Detail::Verdict: counted past those kept
     std::vector<std::string> notes;     // what is worth knowing but no fault
 
+    static constexpr std::size_t kVerdictProblems = 3;  // as many as check names
+    void problem(std::string text) {
+        if (detail == Detail::Verdict && problems.size() >= kVerdictProblems) ++problemsLeftOut;
+        else problems.push_back(std::move(text));
+    }
+    [[nodiscard]] bool fieldsWanted() const { return detail == Detail::Fields; }
     [[nodiscard]] bool readWhole() const { return passedOver.empty() && problems.empty(); }
 };
 
@@ -55,8 +71,9 @@ std::string textField(FileAnalysis& a, const std::uint8_t* record, const formats
 
 FileAnalysis analyseScoringIndex(std::string_view bytes);
 FileAnalysis analyseClassFile(std::string_view bytes);
-FileAnalysis analysePeriodSummary(std::string_view bytes);
+// The two kinds of file without a maximum size of their own.
+FileAnalysis analysePeriodSummary(std::string_view bytes, Detail detail = Detail::Fields);
 FileAnalysis analysePrinterConfig(std::string_view bytes);
-FileAnalysis analysePrinterStream(std::string_view bytes);
+FileAnalysis analysePrinterStream(std::string_view bytes, Detail detail = Detail::Fields);
 
 }  // namespace mrl::report

@@ -55,49 +55,59 @@ void writeStudent(JsonWriter& w, ReportKind kind, const CollectedChart& chart, c
 
 }  // namespace
 
-std::string jsonDocument(const ReportDocument& doc) {
-    std::string out;
-    JsonWriter w(out);
+JsonDocument::JsonDocument(const ReportDocument& doc, TextOut out) : kind_(doc.kind), out_(std::move(out)) {
+    w_.beginObject();
+    w_.key("program");
+    w_.value("mrlreport");
+    w_.key("version");
+    w_.value(std::string_view(kMrlVersion));
+    w_.key("report");
+    w_.value(reportName(doc.kind));
+    w_.key("data");
+    w_.value(doc.data.string());
+    w_.key("charts");
+    w_.beginArray();
+    handOn();
+}
+
+void JsonDocument::add(const CollectedChart& chart) {
+    JsonWriter& w = w_;
     w.beginObject();
-    w.key("program");
-    w.value("mrlreport");
-    w.key("version");
-    w.value(std::string_view(kMrlVersion));
-    w.key("report");
-    w.value(reportName(doc.kind));
-    w.key("data");
-    w.value(doc.data.string());
-    w.key("charts");
+    w.key("title");
+    w.value(cp437ToUtf8(chart.input.title.view()));
+    w.key("subtitle");
+    w.value(cp437ToUtf8(chart.input.subtitle.view()));
+    w.key("letters");
     w.beginArray();
-    for (const CollectedChart& chart : doc.charts) {
-        w.beginObject();
-        w.key("title");
-        w.value(cp437ToUtf8(chart.input.title.view()));
-        w.key("subtitle");
-        w.value(cp437ToUtf8(chart.input.subtitle.view()));
-        w.key("letters");
-        w.beginArray();
-        for (std::size_t i = 0; i < chart.letterSet().size(); ++i) w.value(cp437ToUtf8(chart.letterSet().substr(i, 1)));
-        w.endArray();
-        w.key("counts");
-        w.beginArray();
-        for (std::size_t i = 0; i < chart.letterSet().size(); ++i)
-            w.value(std::int64_t{chart.input.counts[static_cast<int>(i) + 1]});
-        w.endArray();
-        w.key("largest");
-        w.value(std::int64_t{chart.input.largest});
-        w.key("tickStep");
-        w.value(std::int64_t{chart.input.tickStep});
-        w.key("students");
-        w.beginArray();
-        for (const CountedStudent& s : chart.students) writeStudent(w, doc.kind, chart, s);
-        w.endArray();
-        w.endObject();
-    }
+    for (std::size_t i = 0; i < chart.letterSet().size(); ++i) w.value(cp437ToUtf8(chart.letterSet().substr(i, 1)));
+    w.endArray();
+    w.key("counts");
+    w.beginArray();
+    for (std::size_t i = 0; i < chart.letterSet().size(); ++i)
+        w.value(std::int64_t{chart.input.counts[static_cast<int>(i) + 1]});
+    w.endArray();
+    w.key("largest");
+    w.value(std::int64_t{chart.input.largest});
+    w.key("tickStep");
+    w.value(std::int64_t{chart.input.tickStep});
+    w.key("students");
+    w.beginArray();
+    for (const CountedStudent& s : chart.students) writeStudent(w, kind_, chart, s);
     w.endArray();
     w.endObject();
-    out += '\n';
-    return out;
+    handOn();
+}
+
+void JsonDocument::finish() {
+    w_.endArray();
+    w_.endObject();
+    text_ += '\n';
+    handOn();
+}
+
+void JsonDocument::handOn() {
+    out_(text_);
+    text_.clear();
 }
 
 }  // namespace mrl::report

@@ -29,6 +29,19 @@ bool holdsOnlyASet(const std::filesystem::path& dir, const std::function<bool(co
     return !ec;
 }
 
+// "" when every byte is written, else why not.
+std::string writeAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return reason();
+        if (n == 0) return "nothing written";
+        done += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
 void removeFolder(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -74,6 +87,7 @@ OutputSet::OutputSet(std::filesystem::path folder, std::function<bool(const std:
 }
 
 OutputSet::~OutputSet() {
+    for (const auto& stream : streams_) ::close(stream->fd);
     if (committed_) return;
     if (!staging_.empty()) removeFolder(staging_);
     for (const auto& [temporary, name] : files_)
@@ -90,23 +104,37 @@ std::filesystem::path OutputSet::pathFor(const std::string& name) {
     return folder_ / temporary;
 }
 
-void OutputSet::add(const std::string& name, std::string_view bytes) {
+int OutputSet::create(const std::string& name) {
     const std::filesystem::path path = pathFor(name);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    bool ok = fd >= 0;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    std::string why = ok ? "" : reason();
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-        ok = false;
-        why = reason();
-    }
-    if (!ok) throw OutputError((folder_ / name).string() + ": cannot be written: " + why);
+    if (fd < 0) throw OutputError((folder_ / name).string() + ": cannot be written: " + reason());
+    return fd;
+}
+
+void OutputSet::add(const std::string& name, std::string_view bytes) {
+    const int fd = create(name);
+    std::string why = writeAll(fd, bytes);
+    if (::close(fd) != 0 && why.empty()) why = reason();
+    if (!why.empty()) throw OutputError((folder_ / name).string() + ": cannot be written: " + why);
+}
+
+std::function<void(std::string_view)> OutputSet::addStreamed(const std::string& name) {
+    const int fd = create(name);
+    streams_.push_back(std::make_unique<Stream>(Stream{fd, name}));
+    Stream* stream = streams_.back().get();
+    return [this, stream](std::string_view bytes) {
+        const std::string why = writeAll(stream->fd, bytes);
+        if (!why.empty()) throw OutputError((folder_ / stream->name).string() + ": cannot be written: " + why);
+    };
+}
+
+void OutputSet::closeStreams() {
+    std::string failed;
+    for (const auto& stream : streams_)
+        if (::close(stream->fd) != 0 && failed.empty())
+            failed = (folder_ / stream->name).string() + ": cannot be written: " + reason();
+    streams_.clear();
+    if (!failed.empty()) throw OutputError(failed);
 }
 
 void OutputSet::addWritten(const std::string& name,
@@ -117,6 +145,7 @@ void OutputSet::addWritten(const std::string& name,
 }
 
 void OutputSet::commit() {
+    closeStreams();
     const std::string failed = folder_.string() + ": the output set cannot be put in place: ";
     if (!staging_.empty() && !exchange_) {
         if (::rename(staging_.c_str(), folder_.c_str()) != 0) throw OutputError(failed + reason());

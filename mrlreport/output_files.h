@@ -11,6 +11,7 @@
 //   one; no other file is touched.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ public:
     OutputSet& operator=(const OutputSet&) = delete;
 
     void add(const std::string& name, std::string_view bytes);
+    // A file written piece by piece through the function given back (which
+    // throws OutputError); closed and checked by commit().
+    std::function<void(std::string_view)> addStreamed(const std::string& name);
     // For a file made by a writer of its own: `write` writes the given path
     // and returns "" or a one-line reason.
     void addWritten(const std::string& name, const std::function<std::string(const std::filesystem::path&)>& write);
@@ -41,6 +45,14 @@ public:
 
 private:
     std::filesystem::path pathFor(const std::string& name);
+    int create(const std::string& name);
+    void closeStreams();
+
+    struct Stream {
+        int fd;
+        std::string name;
+    };
+    std::vector<std::unique_ptr<Stream>> streams_;  // files written piece by piece, still open
 
     std::filesystem::path folder_;
     std::filesystem::path staging_;  // the temporary folder beside, or empty: temporary names in folder_

@@ -8,10 +8,7 @@
 #include "mrlreport/arguments.h"
 #include "mrlreport/check.h"
 #include "mrlreport/dump.h"
-#include "mrlreport/csv_output.h"
-#include "mrlreport/json_output.h"
-#include "mrlreport/output_files.h"
-#include "mrlreport/picture_output.h"
+#include "mrlreport/report_outputs.h"
 #include "mrlreport/report_run.h"
 
 namespace mrl::report {
@@ -40,50 +37,34 @@ int finishedOutput(std::ostream& out, std::ostream& err, int code = kExitDone) {
 }
 
 // The students of the class charts whose average earns no letter: the
-// chart screen leaves them out without a word.
-// A damaged file can give thousands: the first few are named, the rest
-// counted in one line.
-void reportStudentsWithoutLetter(std::ostream& err, const std::string& where, const ReportDocument& doc) {
-    constexpr std::size_t kNamed = 20;
-    std::size_t found = 0;
-    for (const CollectedChart& chart : doc.charts) {
-        if (chart.overall) continue;
+// chart screen leaves them out without a word. Taken in chart by chart as
+// the run makes them; a damaged file can give thousands: the first few are
+// named, the rest counted in one line.
+class LetterlessStudents {
+public:
+    explicit LetterlessStudents(ReportKind kind) : what_(kind == ReportKind::Period ? "period grade " : "average ") {}
+
+    void add(const CollectedChart& chart) {
+        if (chart.overall) return;
         for (const CountedStudent& s : chart.students) {
-            if (s.letterPosition != 0 || ++found > kNamed) continue;
-            const char* what = doc.kind == ReportKind::Period ? "period grade " : "average ";
-            errorLine(err, where + cp437ToUtf8(chart.input.title.view()) + ": " + cp437ToUtf8(s.name.view()) +
-                               ": " + what + std::to_string(s.average) + " earns no letter");
+            if (s.letterPosition != 0 || ++found_ > kNamed) continue;
+            named_.push_back(cp437ToUtf8(chart.input.title.view()) + ": " + cp437ToUtf8(s.name.view()) + ": " + what_ +
+                             std::to_string(s.average) + " earns no letter");
         }
     }
-    if (found > kNamed)
-        errorLine(err, where + "and " + std::to_string(found - kNamed) + " more students earn no letter");
-}
 
-void writeOutputs(const Arguments& a, const ReportDocument& doc) {
-    const std::string base = outputBaseName(doc);
-    // A file of an earlier set of this report: BASE.csv, .json, .pdf, or
-    // BASE-NN.png, .prn.
-    auto isSetFile = [&base](const std::string& name) {
-        if (!name.starts_with(base)) return false;
-        const std::string rest = name.substr(base.size());
-        if (rest == ".csv" || rest == ".json" || rest == ".pdf") return true;
-        return rest.size() >= 7 && rest[0] == '-' && (rest.ends_with(".png") || rest.ends_with(".prn")) &&
-               rest.find_first_not_of("0123456789", 1) == rest.size() - 4;
-    };
-    OutputSet files(*a.out, isSetFile);
-    if (a.formats.csv) files.add(base + ".csv", csvDocument(doc));
-    if (a.formats.json) files.add(base + ".json", jsonDocument(doc));
-    for (std::size_t i = 0; i < doc.charts.size(); ++i) {
-        const std::string number = (i + 1 < 10 ? "-0" : "-") + std::to_string(i + 1);
-        if (a.formats.png) files.add(base + number + ".png", pngOfChart(doc.charts[i]));
-        if (a.formats.prn) files.add(base + number + ".prn", printoutOfChart(doc.charts[i]));
+    void report(std::ostream& err, const std::string& where) const {
+        for (const std::string& line : named_) errorLine(err, where + line);
+        if (found_ > kNamed)
+            errorLine(err, where + "and " + std::to_string(found_ - kNamed) + " more students earn no letter");
     }
-    if (a.formats.pdf)
-        files.addWritten(base + ".pdf", [&](const std::filesystem::path& p) {
-            return writeChartsPdf(doc, p, a.printMode, PdfSheet(a.paper, a.upright));
-        });
-    files.commit();
-}
+
+private:
+    static constexpr std::size_t kNamed = 20;
+    const char* what_;
+    std::size_t found_ = 0;
+    std::vector<std::string> named_;
+};
 
 int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
                      const std::filesystem::path& programDirectory) {
@@ -107,14 +88,24 @@ int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
     request.programDirectory = programDirectory;
 
     ReportDocument doc;
+    doc.kind = request.kind;
+    doc.period = a.period;
+    doc.data = data;
+    LetterlessStudents letterless(doc.kind);
     try {
         if (a.scale) request.scale = readLetterScale(*a.scale);
-        RunResult result = runReport(request);
+        // Each chart is written out as the run makes it and not kept.
+        ReportOutputs outputs(a, doc);
+        RunResult result = runReport(request, [&](const CollectedChart& chart) {
+            letterless.add(chart);
+            outputs.add(chart);
+        });
         for (const std::string& note : result.notes) errorLine(err, where + note);
-        doc.kind = request.kind;
-        doc.period = a.period;
-        doc.data = data;
-        doc.charts = std::move(result.charts);
+        letterless.report(err, where);
+        if (!outputs.finish(out)) {
+            errorLine(err, "standard output: the document held back cannot be read again");
+            return kExitBadData;
+        }
     } catch (const ScaleError& e) {
         errorLine(err, e.what());
         return kExitBadData;
@@ -127,20 +118,11 @@ int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
     } catch (const GraphicsUnavailable& e) {
         errorLine(err, std::string("graphics: ") + e.what());
         return kExitBadData;
-    }
-    reportStudentsWithoutLetter(err, where, doc);
-
-    if (!a.out) {
-        out << (a.formats.csv ? csvDocument(doc) : jsonDocument(doc));
-        return finishedOutput(out, err);
-    }
-    try {
-        writeOutputs(a, doc);
     } catch (const OutputError& e) {
         errorLine(err, e.what());
         return kExitBadData;
     }
-    return kExitDone;
+    return a.out ? kExitDone : finishedOutput(out, err);
 }
 
 // The document on standard output; a file that cannot be read is bad data.

@@ -1,9 +1,11 @@
 #pragma once
-// What one run of a report gives, ready for the output formats: the report's
-// name, the data folder, and every chart collected, in the report's order.
+// What one run of a report is, for the output formats: the report's name and
+// the data folder. The charts come one by one, in the report's order, as the
+// run makes them (ChartSink), and each output takes them in as they come.
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "mrlreport/chart_collector.h"
 #include "mrlreport/report_run.h"
@@ -14,8 +16,10 @@ struct ReportDocument {
     ReportKind kind = ReportKind::Current;
     int period = 0;  // ReportKind::Period
     std::filesystem::path data;
-    std::vector<CollectedChart> charts;
 };
+
+// Where an output's text goes, piece by piece.
+using TextOut = std::function<void(std::string_view)>;
 
 // The first part of every output file's name: "current", "period-03", "year".
 std::string outputBaseName(const ReportDocument& doc);

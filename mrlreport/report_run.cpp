@@ -47,7 +47,7 @@ void noteUnreadPeriodFiles(Dos& dos, const PeriodReading& reading, ChartCollecto
 
 std::string reportName(ReportKind kind) { return std::string(reportDefinition(kind).commandName); }
 
-RunResult runReport(const RunRequest& request) {
+RunResult runReport(const RunRequest& request, const ChartSink& sink) {
     // The index and the class files must agree: the whole run reads under
     // the data folder's shared lock, so no import commits meanwhile.
     const datafolder::FolderLock lock = datafolder::FolderLock::shared(request.data);
@@ -55,7 +55,7 @@ RunResult runReport(const RunRequest& request) {
     HostBios bios{LptSettings{}};
     ReportWorld world(display, bios, worldOver(request));
     Dos* dos = &world.dos;
-    ChartCollector collector(world.shell, request.collect);
+    ChartCollector collector(world.shell, request.collect, sink);
     BatchAnswers answers{request.classes, request.scale, request.kind == ReportKind::Period ? request.period : 0};
     BatchReportDialogs dialogs(world.shell, world.classData, collector, std::move(answers));
     ReportContext ctx = world.context(collector, dialogs);
@@ -84,7 +84,6 @@ RunResult runReport(const RunRequest& request) {
         throw BadData(text.empty() ? "a data file cannot be read" : text);
     }
     RunResult result;
-    result.charts = std::move(collector.charts());
     result.notes = collector.notes();
     return result;
 }

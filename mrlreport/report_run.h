@@ -26,7 +26,6 @@ struct RunRequest {
 };
 
 struct RunResult {
-    std::vector<CollectedChart> charts;
     std::vector<std::string> notes;  // what the report passed over, one line each
 };
 
@@ -39,8 +38,10 @@ struct UnknownClass : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws BadData, UnknownClass or GraphicsUnavailable.
-RunResult runReport(const RunRequest& request);
+// Each chart goes to `sink` as the report makes it, in the report's order.
+// Throws BadData, UnknownClass or GraphicsUnavailable (and whatever `sink`
+// throws).
+RunResult runReport(const RunRequest& request, const ChartSink& sink);
 
 // The report's command name: "current", "period" or "year".
 std::string reportName(ReportKind kind);

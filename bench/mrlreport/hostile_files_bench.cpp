@@ -1,8 +1,10 @@
-// What a data file that is no data file costs: a named pipe, /dev/zero and a
-// 1 GB sparse file (the period file's records, then zeros) in place of the
-// period file, read by `mrlreport period 1` and `mrlreport check` as whole
-// processes. The pipe and the device are refused at the open; the sparse
-// file is read through, in bounded memory (the tests check the memory).
+// What a data file that is no data file costs: a named pipe, /dev/zero, a
+// 1 GB sparse file (the period file's records, then zeros) and random bytes
+// (64 MiB, and 12 MiB, which check reads: it passes over files past 16 MiB)
+// in place of the period file, read by `mrlreport period 1` and `mrlreport
+// check` as whole processes. The pipe and the device are refused at the
+// open; the others are read through, in bounded memory (the tests check the
+// memory under a limit; peak_KB is each run's largest resident set).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,7 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,11 +31,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mrl;
 
-const char* kKinds[] = {"fifo", "dev-zero", "sparse-1GB"};
+const char* kKinds[] = {"fifo", "dev-zero", "sparse-1GB", "random-64MiB", "random-12MiB"};
+
+void writeRandomBytes(const fs::path& file, std::size_t size) {
+    std::mt19937_64 bits(21);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        const std::uint64_t word = bits();
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
 
 struct Folder {
     testing::TempFolder tmp{"mrl-bench-hostile"};
-    fs::path dirs[3] = {tmp.dir("fifo"), tmp.dir("dev-zero"), tmp.dir("sparse-1GB")};
+    fs::path dirs[5] = {tmp.dir("fifo"), tmp.dir("dev-zero"), tmp.dir("sparse-1GB"), tmp.dir("random-64MiB"),
+                        tmp.dir("random-12MiB")};
     Folder() {
         datafiles::ScoringIndex index;
         index.slots.push_back({"ALG", {{"TESTS", 100}}});
@@ -45,6 +63,8 @@ struct Folder {
         fs::create_symlink("/dev/zero", dirs[1] / "YearEnd.!01");
         datafiles::writeBytes(dirs[2] / "YearEnd.!01", period);
         ::truncate((dirs[2] / "YearEnd.!01").c_str(), off_t{1} << 30);
+        writeRandomBytes(dirs[3] / "YearEnd.!01", std::size_t{64} << 20);
+        writeRandomBytes(dirs[4] / "YearEnd.!01", std::size_t{12} << 20);
     }
 };
 
@@ -53,7 +73,8 @@ Folder& folder() {
     return f;
 }
 
-int runProcess(const std::vector<std::string>& args) {
+// The exit code; the run's peak resident set into `peakKB`.
+int runProcess(const std::vector<std::string>& args, long& peakKB) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -63,7 +84,11 @@ int runProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+    struct rusage usage {};
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        wait4(pid, &status, 0, &usage);
+        peakKB = std::max(peakKB, usage.ru_maxrss);
+    }
     posix_spawn_file_actions_destroy(&actions);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -71,20 +96,24 @@ int runProcess(const std::vector<std::string>& args) {
 void PeriodReport(benchmark::State& state) {
     const fs::path& dir = folder().dirs[state.range(0)];
     const std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", "period", "1", "--data", dir.string()};
+    long peakKB = 0;
     for (auto _ : state)
-        if (const int code = runProcess(args); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+        if (const int code = runProcess(args, peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
     state.SetLabel(kKinds[state.range(0)]);
+    state.counters["peak_KB"] = static_cast<double>(peakKB);
 }
-BENCHMARK(PeriodReport)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PeriodReport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Check(benchmark::State& state) {
     const fs::path& dir = folder().dirs[state.range(0)];
     const std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", "check", dir.string()};
+    long peakKB = 0;
     for (auto _ : state)
-        if (const int code = runProcess(args); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+        if (const int code = runProcess(args, peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
     state.SetLabel(kKinds[state.range(0)]);
+    state.counters["peak_KB"] = static_cast<double>(peakKB);
 }
-BENCHMARK(Check)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Check)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,11 +1,16 @@
-// A named pipe, a device and a 1 GB sparse file in place of each data file:
-// every program refuses the pipe and the device without reading them (no
-// hang), and gets through the sparse file within bounded memory.
+// A named pipe, a device, a 1 GB sparse file and 32 MiB of random bytes in
+// place of each data file: every program refuses the pipe and the device
+// without reading them (no hang), and gets through the sparse file and the
+// random bytes within bounded memory.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -30,12 +35,17 @@ constexpr bool kLimitAddressSpace = true;
 constexpr bool kLimitAddressSpace = true;
 #endif
 
-// The program's exit code, run with at most 512 MB of address space; its
-// standard error into `errors` when given.
-int runBounded(const std::vector<std::string>& args, const std::filesystem::path& errors = "/dev/null") {
+constexpr rlim_t kMiB = 1ul << 20;
+
+// The program's exit code, run with at most `limit` bytes of address space;
+// its standard error into `errors` when given.
+int runBounded(const std::vector<std::string>& args, const std::filesystem::path& errors = "/dev/null",
+               rlim_t addressSpace = 512 * kMiB) {
     pid_t pid = ::fork();
     if (pid == 0) {
-        struct rlimit limit {512ul << 20, 512ul << 20};
+        struct rlimit limit {
+            addressSpace, addressSpace
+        };
         if (kLimitAddressSpace) ::setrlimit(RLIMIT_AS, &limit);
         int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
@@ -52,7 +62,19 @@ int runBounded(const std::vector<std::string>& args, const std::filesystem::path
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(HostileFiles, PipesDevicesAndSparseFilesAreRefusedOrReadWithinBounds) {
+// Bytes of no pattern, the same each run: a period file of them holds a
+// class-start record every few hundred bytes and thousands of students.
+void writeRandomBytes(const std::filesystem::path& file, std::size_t size) {
+    std::mt19937_64 bits(21);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        const std::uint64_t word = bits();
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST(HostileFiles, PipesDevicesSparseFilesAndRandomBytesAreRefusedOrReadWithinBounds) {
     TempFolder folder("mrl-hostile");
     const std::string bin = MRL_BIN_DIR;
     const auto csv = folder.file("alg.csv", "Name,Quiz\nAnn,90\nBo,70\n");
@@ -60,7 +82,7 @@ TEST(HostileFiles, PipesDevicesAndSparseFilesAreRefusedOrReadWithinBounds) {
     ASSERT_EQ(testing::runImport({"class", csv.string(), "--data", base.string(), "--file", "ALG"}).code, 0);
     ASSERT_EQ(testing::runImport({"close-period", "1", "--data", base.string()}).code, 0);
     for (const char* victim : {"Scoring.!!!", "ALG", "YearEnd.!01"}) {
-        for (const char* kind : {"fifo", "device", "sparse"}) {
+        for (const char* kind : {"fifo", "device", "sparse", "random"}) {
             SCOPED_TRACE(std::string(victim) + " as " + kind);
             const auto dir = folder.root() / "try";
             std::filesystem::remove_all(dir);
@@ -77,6 +99,11 @@ TEST(HostileFiles, PipesDevicesAndSparseFilesAreRefusedOrReadWithinBounds) {
                 ASSERT_EQ(::ftruncate(fd, off_t{1} << 30), 0);
                 ::close(fd);
             }
+            // Every chart, its students and its pictures are handed on as
+            // they are made: thousands of charts cost the memory of one.
+            const bool random = std::string(kind) == "random";
+            if (random) writeRandomBytes(file, 32 * kMiB);
+            const std::string out = (folder.root() / "out").string();
             const std::string data = dir.string();
             for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
                      {bin + "/mrlimport", "export", "ALG", "--data", data},
@@ -84,13 +111,18 @@ TEST(HostileFiles, PipesDevicesAndSparseFilesAreRefusedOrReadWithinBounds) {
                      {bin + "/mrlimport", "close-period", "2", "--data", data},
                      {bin + "/mrlreport", "current", "--data", data},
                      {bin + "/mrlreport", "period", "1", "--data", data},
+                     {bin + "/mrlreport", "period", "1", "--data", data, "--out", out, "--format", "csv,json,prn"},
                      {bin + "/mrlreport", "year", "--data", data},
                      {bin + "/mrlreport", "check", data},
                      {bin + "/mrlreport", "dump", file.string()},
                  }) {
                 SCOPED_TRACE(args[0] + " " + args[1]);
-                const int code = runBounded(args);
+                const int code = runBounded(args, "/dev/null", random ? 128 * kMiB : 512 * kMiB);
                 EXPECT_TRUE(code == 0 || code == 1) << code;
+                // The garbled period file is charted, not given up for want of memory.
+                if (random && args[1] == "period" && std::string(victim) == "YearEnd.!01") {
+                    EXPECT_EQ(code, 0);
+                }
             }
         }
     }
@@ -110,6 +142,39 @@ TEST(HostileFiles, AHugeGarbledPeriodFileGivesAHandfulOfNotes) {
     EXPECT_EQ(runBounded({std::string(MRL_BIN_DIR) + "/mrlreport", "period", "1", "--data", dir.string()}, errors), 0);
     const std::string text = testing::fileText(errors);
     EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 5) << text;
+}
+
+// check judges a period file of 12 MiB of random bytes (one it reads, below
+// its 16 MiB) without keeping a field of each record: a few reasons and a
+// count, in the memory of a sound file.
+TEST(HostileFiles, CheckJudgesARandomPeriodFileWithinBounds) {
+    TempFolder folder("mrl-hostile");
+    const auto csv = folder.file("alg.csv", "Name,Quiz\nAnn,90\nBo,70\n");
+    const auto dir = folder.dir("data");
+    ASSERT_EQ(testing::runImport({"class", csv.string(), "--data", dir.string(), "--file", "ALG"}).code, 0);
+    writeRandomBytes(dir / "YearEnd.!01", 12 * kMiB);
+    const auto lines = folder.root() / "lines";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        struct rlimit limit {
+            128 * kMiB, 128 * kMiB
+        };
+        if (kLimitAddressSpace) ::setrlimit(RLIMIT_AS, &limit);
+        ::dup2(::open(lines.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        const std::string program = std::string(MRL_BIN_DIR) + "/mrlreport";
+        ::execl(program.c_str(), program.c_str(), "check", dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string text = testing::fileText(lines);
+    const auto at = text.find("YearEnd.!01: passed over: record 0");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find(" more"), std::string::npos) << line;
+    EXPECT_LT(line.size(), 400u) << line;
 }
 
 }  // namespace

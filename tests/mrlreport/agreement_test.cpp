@@ -66,11 +66,12 @@ TEST_P(Agreement, InteractiveChartsAndMrlreportAgreeFieldForField) {
     request.data = data;
     request.collect.pictures = request.collect.printouts = true;
     request.programDirectory = MRL_BIN_DIR;
-    const report::RunResult collected = report::runReport(request);
-    ASSERT_EQ(collected.charts.size(), shown.size());
+    std::vector<report::CollectedChart> collected;
+    report::runReport(request, [&collected](const report::CollectedChart& chart) { collected.push_back(chart); });
+    ASSERT_EQ(collected.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE("chart " + std::to_string(i + 1) + ": " + shown[i].input.title.str());
-        const report::CollectedChart& got = collected.charts[i];
+        const report::CollectedChart& got = collected[i];
         EXPECT_EQ(got.input.title, shown[i].input.title);
         EXPECT_EQ(got.input.subtitle, shown[i].input.subtitle);
         EXPECT_EQ(got.input.counts, shown[i].input.counts);
