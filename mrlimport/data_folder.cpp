@@ -5,6 +5,7 @@
 #include "mrlimport/import_error.h"
 #include "platform/datafolder/bounded_file.h"
 #include "platform/datafolder/commit_journal.h"
+#include "platform/datafolder/folder_path.h"
 
 namespace mrl::import {
 
@@ -14,9 +15,7 @@ DataFolder::DataFolder(const std::filesystem::path& dir, FolderAccess access, st
         throw ImportError("the data folder " + dir.string() + " does not exist (mkdir makes it)");
     if (!std::filesystem::is_directory(dir, error))
         throw ImportError("the data folder " + dir.string() + " is not a folder");
-    // The kernel's resolution, as every program of the suite takes a data
-    // folder: "link/.." is where the link leads, not the folder it is in.
-    dir_ = std::filesystem::canonical(dir, error);
+    dir_ = datafolder::resolveDataFolder(dir, error);
     if (error) throw ImportError("the data folder " + dir.string() + ": " + error.message());
     // The drive setting separates drives with ";": such a folder would be
     // read as another one.

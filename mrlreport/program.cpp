@@ -10,6 +10,7 @@
 #include "mrlreport/dump.h"
 #include "mrlreport/report_outputs.h"
 #include "mrlreport/report_run.h"
+#include "platform/datafolder/folder_path.h"
 
 namespace mrl::report {
 
@@ -69,7 +70,7 @@ private:
 int runReportCommand(const Arguments& a, std::ostream& out, std::ostream& err,
                      const std::filesystem::path& programDirectory) {
     std::error_code ec;
-    const std::filesystem::path data = std::filesystem::canonical(a.data, ec);
+    const std::filesystem::path data = datafolder::resolveDataFolder(a.data, ec);
     if (ec || !std::filesystem::is_directory(data)) {
         errorLine(err, a.data.string() + ": no such data folder");
         return kExitUsage;

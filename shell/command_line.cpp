@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include "base/text.h"
+#include "platform/datafolder/folder_path.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,6 +26,44 @@ bool isHostFolderArgument(const std::string& arg) {
     if (arg.find('/', 1) != std::string::npos) return true;
     std::error_code error;
     return std::filesystem::is_directory(arg, error);
+}
+
+// The host path of a folder argument as written, for the kernel to resolve:
+// a host folder, a name relative to the current directory, or a DOS path
+// from a drive's root ("C:\grades", "\grades"), its backslashes as
+// slashes. nullopt for what only DOS can read (a name relative to another
+// drive's current directory).
+std::optional<std::filesystem::path> hostFormOf(Dos& dos, const std::string& arg) {
+    if (arg[0] == '/') return std::filesystem::path(arg);
+    std::string rest = arg;
+    std::string from = dos.currentDirectory(dos.currentDrive());
+    if (arg.size() >= 2 && arg[1] == ':') {
+        if (arg.size() < 3 || arg[2] != '\\') return std::nullopt;
+        from = arg.substr(0, 2) + "\\";
+        rest = arg.substr(3);
+    } else if (arg[0] == '\\') {
+        from = std::string(1, dos.currentDrive()) + ":\\";
+        rest = arg.substr(1);
+    }
+    const auto base = dos.hostPath(from);
+    if (!base) return std::nullopt;
+    for (char& c : rest)
+        if (c == '\\') c = '/';
+    return *base / rest;  // the command line is the host's text already
+}
+
+// The DOS form of the folder the argument names, found as every program of
+// the suite finds its data folder (the kernel's resolution: "link\.." is
+// the folder above where the link leads). nullopt when the kernel does not
+// find it: DOS then finds it its own way (names in another case). An empty
+// string: the folder is on no DOS drive.
+std::optional<std::string> kernelResolved(Dos& dos, const std::string& arg) {
+    const auto host = hostFormOf(dos, arg);
+    if (!host) return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path resolved = datafolder::resolveDataFolder(*host, error);
+    if (error) return std::nullopt;
+    return dos.dosPath(resolved).value_or("");
 }
 
 // Why a normalised data directory cannot be used; empty when it can (it is
@@ -97,7 +136,10 @@ void ReadCommandLine(ShellContext& ctx, const std::vector<std::string>& args) {
         // A host folder is taken in its DOS form from here on.
         std::string dosForm = pending;
         std::string reason;
-        if (pending[0] == '/') {
+        if (const auto resolved = kernelResolved(dos, pending)) {
+            if (resolved->empty()) reason = "not on a DOS drive (see MRL_DRIVES)";
+            else dosForm = *resolved;
+        } else if (pending[0] == '/') {
             const auto onDrive = dos.dosPath(std::filesystem::path(pending).lexically_normal());
             if (onDrive)
                 dosForm = *onDrive;

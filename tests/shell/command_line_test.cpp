@@ -203,7 +203,13 @@ TEST(CommandLine, HostFoldersAndWhyAGivenDirectoryIsNotUsed) {
         {{"@/DATA", "/m"}, 2, "C:\\DATA", "", ""},
         {{"/Colour", "/M"}, 2, "C:\\START", "", ""},  // switches stay switches
         {{"/x", "/"}, 0, "C:\\START", "", ""},
-        {{"@/Noten-\xC3\x9C" "bersicht"}, 0, "C:\\Noten-\x9A" "bersicht", "", ""},  // code page 437
+        {{"@/Noten-\xC3\x9C"
+          "bersicht"},
+         0,
+         "C:\\Noten-\x9A"
+         "bersicht",
+         "",
+         ""},  // code page 437
         {{"@/NOWHERE/X"}, 0, "C:\\START", "@/NOWHERE/X", "no such folder"},
         {{"NOWHERE"}, 0, "C:\\START", "NOWHERE", "no such folder"},
         {{"@/START/NOTES.TXT"}, 0, "C:\\START", "@/START/NOTES.TXT", "not a folder"},
@@ -211,7 +217,15 @@ TEST(CommandLine, HostFoldersAndWhyAGivenDirectoryIsNotUsed) {
         {{"/proc"}, 0, "C:\\START", "/proc", "not on a DOS drive (see MRL_DRIVES)"},
         {{"C:\\" + tooLong}, 0, "C:\\START", "C:\\" + tooLong, "name too long (79 characters at most)"},
         {{"@/Fa\xFFl"}, 0, "C:\\START", "@/Fa?l", "no such folder"},  // not UTF-8: "?" in the message
-        {{"NOWHERE", "@/DATA"}, 0, "C:\\DATA", "", ""},  // the last one counts
+        {{"NOWHERE", "@/DATA"}, 0, "C:\\DATA", "", ""},               // the last one counts
+        // Through a link, ".." is taken as the kernel takes it (as mrlimport
+        // and mrlreport take --data): the folder above where LINK leads,
+        // in every form of the name.
+        {{"@/LINK/.."}, 0, "C:\\START", "", ""},
+        {{"C:\\LINK\\.."}, 0, "C:\\START", "", ""},
+        {{"..\\LINK\\.."}, 0, "C:\\START", "", ""},
+        {{"../LINK/../DATA"}, 0, "C:\\START\\DATA", "", ""},
+        {{"@/OUT/.."}, 0, "C:\\START", "@/OUT/..", "not on a DOS drive (see MRL_DRIVES)"},
     };
     for (const Case& c : cases) {
         Machine m;
@@ -225,6 +239,8 @@ TEST(CommandLine, HostFoldersAndWhyAGivenDirectoryIsNotUsed) {
         m.tmp.file("START/NOTES.TXT", "x");
         m.tmp.dir("Noten-\xC3\x9C" "bersicht");
         m.tmp.dir(tooLong);
+        std::filesystem::create_directory_symlink(m.tmp.root() / "START" / "DATA", m.tmp.root() / "LINK");
+        std::filesystem::create_directory_symlink("/proc/self", m.tmp.root() / "OUT");
         const std::filesystem::path locked = m.tmp.dir("LOCKED");
         std::filesystem::permissions(locked, std::filesystem::perms::none);
         m.start();
