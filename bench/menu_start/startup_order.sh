@@ -6,14 +6,14 @@
 # Run it again after the start-up changes much (a function missing from the
 # list costs pages, never behaviour).
 #
-#   bench/menu_start/startup_order.sh BUILD_DIR
+#   bench/menu_start/startup_order.sh BUILD_DIR...
 #
-# BUILD_DIR: a Release build with -DMRL_BENCHMARKS=ON (mrl_menu_start), built
-# whole. Needs valgrind (callgrind) and python3.
+# Each BUILD_DIR: a Release build with -DMRL_BENCHMARKS=ON (mrl_menu_start),
+# built whole; give the GCC and the clang one (their inlining differs, the
+# list holds the functions of both). Needs valgrind (callgrind) and python3.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-[ $# -eq 1 ] || { echo "usage: bench/menu_start/startup_order.sh BUILD_DIR" >&2; exit 2; }
-build=$1
+[ $# -ge 1 ] || { echo "usage: bench/menu_start/startup_order.sh BUILD_DIR..." >&2; exit 2; }
 for tool in valgrind callgrind_control python3; do
   command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-deps.sh)" >&2; exit 2; }
 done
@@ -25,16 +25,21 @@ unset NO_COLOR MRL_GRAPHICS MRL_SNAPSHOT_DIR
 # Two start-ups, each profile dumped at the menu (callgrind_control), before
 # the program ends: from the build folder on its demo data, and installed as
 # the package has it on the installed examples (the table's run).
-cmake --install "$build" --prefix "$work/prefix" --strip >/dev/null
-cp "$build/bin/mrlgraph" "$work/prefix/lib/marklore/mrlgraph"  # with its symbols
 profile() {
-  "$build/bench/mrl_menu_start" --runs 1 --quiet-ms 3000 --at-menu "callgrind_control -d >/dev/null 2>&1" \
-    -- mrlgraph valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/$1" "$2" "$3" >/dev/null
+  "$1/bench/mrl_menu_start" --runs 1 --quiet-ms 3000 --at-menu "callgrind_control -d >/dev/null 2>&1" \
+    -- mrlgraph valgrind --tool=callgrind --demangle=no --callgrind-out-file="$work/$2" "$3" "$4" >/dev/null
 }
-profile built "$build/bin/mrlgraph" "$build/demo"
-profile installed "$work/prefix/lib/marklore/mrlgraph" "$work/prefix/share/doc/marklore/examples"
+n=0
+for build in "$@"; do
+  n=$((n + 1))
+  prefix="$work/prefix$n"
+  cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+  cp "$build/bin/mrlgraph" "$prefix/lib/marklore/mrlgraph"  # with its symbols
+  profile "$build" "$n-built" "$build/bin/mrlgraph" "$build/demo"
+  profile "$build" "$n-installed" "$prefix/lib/marklore/mrlgraph" "$prefix/share/doc/marklore/examples"
+done
 
-python3 - mrlgraph/startup.order "$work"/built.* "$work"/installed.* <<'EOF'
+python3 - mrlgraph/startup.order "$work"/*-built.* "$work"/*-installed.* <<'EOF'
 import re, sys
 ran = []
 for profile in sys.argv[2:]:  # each with its own numbering of names
