@@ -1,5 +1,6 @@
 #include "shell/help.h"
 
+#include "formats/help_file_format.h"
 #include "platform/toolkit/status.h"
 #include "shell/command_line.h"
 #include "shell/dialogs.h"
@@ -12,7 +13,9 @@ constexpr int kTopicHeaderLimit = 65;
 }  // namespace
 
 std::string HelpFileName(const ShellSettings& settings) {
-    return CountedString<79>(WithBackslash(settings.programDirectory.str()) + "MRLGRAPH.HLP").str();
+    std::string name = WithBackslash(settings.programDirectory.str());
+    name += formats::help::kFileName;
+    return CountedString<79>(name).str();
 }
 
 std::unique_ptr<tk::HelpWindow> CreateHelpWindow(ShellContext& ctx, std::uint16_t& status) {

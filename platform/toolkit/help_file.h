@@ -1,46 +1,21 @@
 #pragma once
-// The help file: topics with names and lines of text, in which
-// cross-references point at other topics.
-//
-// File layout (integers little-endian):
-//   signature  "MRLHELP" 0x1A, format version byte 1
-//   u16        topic count (at least 1)
-//   per topic: u8 name length, name bytes; u16 line count;
-//              per line: u8 byte count, bytes
-// Inside a line, byte 0x01, a u16 topic number (0-based) and byte 0x02 open
-// a cross-reference; byte 0x03 closes it. All other bytes are code page 437
-// text. The help compiler (tools/helpc) writes such files from help source.
+// Reading the help file (its layout: formats/help_file_format.h) with the
+// toolkit's status codes.
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "formats/help_file_format.h"
 
 namespace mrl::tk {
 
-inline constexpr std::string_view kHelpSignature{"MRLHELP\x1a\x01", 9};
-// The longest visible text line the help window shows without cutting.
-inline constexpr int kHelpLineWidth = 65;
-
-struct HelpRef {
-    int start = 0;   // 0-based column of the first character in the line's text
-    int length = 0;  // visible characters
-    int topic = 0;   // 0-based topic number
-};
-
-struct HelpLine {
-    std::string text;  // visible characters only
-    std::vector<HelpRef> refs;
-};
-
-struct HelpTopic {
-    std::string name;
-    std::vector<HelpLine> lines;
-};
-
-struct HelpDocument {
-    std::vector<HelpTopic> topics;
-};
+using formats::help::HelpDocument;
+using formats::help::HelpLine;
+using formats::help::HelpRef;
+using formats::help::HelpTopic;
+using formats::help::kHelpLineWidth;
+using formats::help::kHelpSignature;
 
 // Reads a help file; the status is 0, FileNotFound, AccessDenied,
 // OutOfMemory (file too large) or NotAHelpFile.
@@ -48,6 +23,6 @@ std::uint16_t readHelpFile(const std::filesystem::path& file, HelpDocument& out)
 // Decodes a help file's bytes: 0 or NotAHelpFile.
 std::uint16_t decodeHelpFile(std::string_view bytes, HelpDocument& out);
 // The bytes of a help file holding the document.
-std::string encodeHelpFile(const HelpDocument& doc);
+inline std::string encodeHelpFile(const HelpDocument& doc) { return formats::help::encode(doc); }
 
 }  // namespace mrl::tk
