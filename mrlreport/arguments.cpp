@@ -168,10 +168,13 @@ Arguments parseArguments(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return R"(Usage: mrlreport current [OPTION]...
-  or:  mrlreport period N [OPTION]...
-  or:  mrlreport year [OPTION]...
-  or:  mrlreport dump FILE
+    std::string text;
+    for (const ReportDefinition& r : kReports) {
+        text += text.empty() ? "Usage: mrlreport " : "  or:  mrlreport ";
+        text += r.commandName;
+        text += r.asksPeriod ? " N [OPTION]...\n" : " [OPTION]...\n";
+    }
+    return text + R"(  or:  mrlreport dump FILE
   or:  mrlreport check DIR
 Write the charts of a report of the graph program as files: each chart's
 title, subtitle, letters and counts (CSV, JSON), the students behind each

@@ -15,13 +15,14 @@ void letterOrNull(JsonWriter& w, const CollectedChart& chart, const CountedStude
     else w.value(cp437ToUtf8(letter));
 }
 
-// The student fields differ by report: the current average with its value
-// before rounding; the period grade; the periods counted and their mean.
+// The student fields differ by the report's grade: an average with its
+// value before rounding; a period grade; the periods counted and their mean.
 void writeStudent(JsonWriter& w, ReportKind kind, const CollectedChart& chart, const CountedStudent& s) {
+    const StudentGrade studentGrade = reportDefinition(kind).grade;
     w.beginObject();
     w.key("name");
     w.value(cp437ToUtf8(s.name.view()));
-    if (kind == ReportKind::Period) {
+    if (studentGrade == StudentGrade::PeriodGrade) {
         w.key("periodGrade");
         w.value(std::int64_t{s.average});
         w.key("letter");
@@ -29,7 +30,7 @@ void writeStudent(JsonWriter& w, ReportKind kind, const CollectedChart& chart, c
         w.endObject();
         return;
     }
-    if (kind == ReportKind::Year) {
+    if (studentGrade == StudentGrade::MeanOfPeriods) {
         w.key("periods");
         w.beginArray();
         for (const auto& [period, grade] : s.periods) {

@@ -43,7 +43,8 @@ int finishedOutput(std::ostream& out, std::ostream& err, int code = kExitDone) {
 // named, the rest counted in one line.
 class LetterlessStudents {
 public:
-    explicit LetterlessStudents(ReportKind kind) : what_(kind == ReportKind::Period ? "period grade " : "average ") {}
+    explicit LetterlessStudents(ReportKind kind)
+        : what_(reportDefinition(kind).grade == StudentGrade::PeriodGrade ? "period grade " : "average ") {}
 
     void add(const CollectedChart& chart) {
         if (chart.overall) return;

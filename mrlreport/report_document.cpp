@@ -3,8 +3,8 @@
 namespace mrl::report {
 
 std::string outputBaseName(const ReportDocument& doc) {
-    if (doc.kind != ReportKind::Period) return reportName(doc.kind);
-    return "period-" + std::string(doc.period < 10 ? "0" : "") + std::to_string(doc.period);
+    if (!reportDefinition(doc.kind).asksPeriod) return reportName(doc.kind);
+    return reportName(doc.kind) + (doc.period < 10 ? "-0" : "-") + std::to_string(doc.period);
 }
 
 std::string earnedLetter(const CollectedChart& chart, const CountedStudent& student) {

@@ -14,7 +14,7 @@ namespace mrl::report {
 
 struct ReportDocument {
     ReportKind kind = ReportKind::Current;
-    int period = 0;  // ReportKind::Period
+    int period = 0;  // a report that asks for a period
     std::filesystem::path data;
 };
 

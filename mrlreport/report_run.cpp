@@ -56,7 +56,8 @@ RunResult runReport(const RunRequest& request, const ChartSink& sink) {
     ReportWorld world(display, bios, worldOver(request));
     Dos* dos = &world.dos;
     ChartCollector collector(world.shell, request.collect, sink);
-    BatchAnswers answers{request.classes, request.scale, request.kind == ReportKind::Period ? request.period : 0};
+    BatchAnswers answers{request.classes, request.scale,
+                         reportDefinition(request.kind).asksPeriod ? request.period : 0};
     BatchReportDialogs dialogs(world.shell, world.classData, collector, std::move(answers));
     ReportContext ctx = world.context(collector, dialogs);
     ctx.observer = &collector;

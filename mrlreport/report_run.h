@@ -17,7 +17,7 @@ namespace mrl::report {
 
 struct RunRequest {
     ReportKind kind = ReportKind::Current;
-    int period = 0;                          // ReportKind::Period: 1..12
+    int period = 0;                          // a report that asks for a period: 1..12
     std::filesystem::path data;              // the data folder (a host path)
     std::vector<std::string> classes;        // empty: every used slot
     std::optional<std::vector<ScaleEntry>> scale;

@@ -13,6 +13,11 @@ namespace mrl {
 
 enum class ReportKind { Current, Period, Year };
 
+// What the grade a report charts a student by is: an average of scores
+// (kept with its value before rounding), the grade one period's summary
+// holds, or the mean of the periods' grades (each period listed).
+enum class StudentGrade { Average, PeriodGrade, MeanOfPeriods };
+
 struct ReportDefinition {
     ReportKind kind;
     std::string_view commandName;  // mrlreport's command for it
@@ -20,16 +25,18 @@ struct ReportDefinition {
     int hotPosition;               // the hot letter's place in menuText, from 1
     std::string_view title;        // the set-up screen's title
     bool asksPeriod;               // the breakdown of one period: no class choice
+    StudentGrade grade;
     void (*run)(ReportContext&);
 };
 
 inline constexpr std::array<ReportDefinition, 3> kReports{{
     {ReportKind::Current, "current", "display Current grade average graphs", 9, "Current Grade Average Graphics", false,
-     CurrentGradeAverageReport},
+     StudentGrade::Average, CurrentGradeAverageReport},
     {ReportKind::Period, "period", "display Prior period grade average graphs", 9,
-     "Graphical Display of Grading Period Breakdown by Letter Grade", true, GradingPeriodBreakdownReport},
+     "Graphical Display of Grading Period Breakdown by Letter Grade", true, StudentGrade::PeriodGrade,
+     GradingPeriodBreakdownReport},
     {ReportKind::Year, "year", "display Year-end grade average graphs", 9, "Year-To-Date Grade Average Graphics", false,
-     YearToDateReport},
+     StudentGrade::MeanOfPeriods, YearToDateReport},
 }};
 
 constexpr const ReportDefinition& reportDefinition(ReportKind kind) {
