@@ -14,6 +14,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,13 +35,18 @@ using namespace mrl;
 const char* kKinds[] = {"fifo", "dev-zero", "sparse-1GB", "random-64MiB", "random-12MiB"};
 
 void writeRandomBytes(const fs::path& file, std::size_t size) {
+    // Written a piece at a time: the writer's own memory stays small (a
+    // spawned child's peak resident set starts from its parent's).
     std::mt19937_64 bits(21);
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        const std::uint64_t word = bits();
-        std::memcpy(bytes.data() + i, &word, 8);
+    std::ofstream out(file, std::ios::binary);
+    std::string piece(std::size_t{1} << 20, '\0');
+    for (std::size_t done = 0; done < size; done += piece.size()) {
+        for (std::size_t i = 0; i + 8 <= piece.size(); i += 8) {
+            const std::uint64_t word = bits();
+            std::memcpy(piece.data() + i, &word, 8);
+        }
+        out.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - done)));
     }
-    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 struct Folder {
