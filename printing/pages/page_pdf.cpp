@@ -1,9 +1,11 @@
 #include "printing/pages/page_pdf.h"
 
-#include <hpdf.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace mrl {
@@ -13,31 +15,59 @@ namespace {
 constexpr double kPointsPerDotAcross = 72.0 / 60.0, kPointsPerDotDown = 1.0;
 constexpr double kPrintLine = kPrintLineInches * 72.0;
 
-// libharu reports errors through a handler; the first one is kept.
-void onError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
-    auto* text = static_cast<std::string*>(data);
-    if (text->empty()) text->assign("PDF error " + std::to_string(error) + "/" + std::to_string(detail));
+// Objects 1 and 2 are the catalog and the page tree, written last; each
+// sheet then takes three: the page, its content and its image.
+constexpr int kObjectsBeforePages = 2;
+constexpr int kObjectsPerPage = 3;
+
+// A length in points as PDF writes a number: at most four decimals, no
+// trailing zeros ("595.276", "792").
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string s = text;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+// The parts one after another. (Built by appending: GCC 12 at -O3 warns
+// falsely of overlapping copies in chains of "text" + std::string.)
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+    std::string text;
+    (text.append(std::string_view(parts)), ...);
+    return text;
 }
 
 }  // namespace
 
+// The sheets' objects go to an unnamed temporary file as they are added, so
+// a document of thousands of sheets holds no more than one in memory; only
+// each object's place is kept for the cross-reference table.
 struct PdfPages::Doc {
     std::string error;
-    HPDF_Doc pdf = nullptr;
-    Doc() : pdf(HPDF_New(onError, &error)) {
-        if (pdf == nullptr) error = "cannot start a PDF";
-        else HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    std::FILE* body = std::tmpfile();
+    std::vector<std::uint64_t> offsets;  // of objects 3 on, from the body's start
+    std::uint64_t written = 0;
+    Doc() {
+        if (body == nullptr) error = "cannot start a PDF: no temporary file";
     }
     ~Doc() {
-        // libharu 2.3 frees the parameters of a 1-bit image only once the
-        // document has been written: a document given up is written to its
-        // memory stream first.
-        if (pdf != nullptr && !saved) HPDF_SaveToStream(pdf);
-        if (pdf != nullptr) HPDF_Free(pdf);
+        if (body != nullptr) std::fclose(body);
     }
-    bool saved = false;
     Doc(const Doc&) = delete;
     Doc& operator=(const Doc&) = delete;
+
+    void put(std::string_view bytes) {
+        if (!error.empty()) return;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), body) != bytes.size()) error = "cannot hold the PDF's pages";
+        written += bytes.size();
+    }
+    void beginObject(int object) {
+        offsets.push_back(written);
+        put(cat(std::to_string(object), " 0 obj\n"));
+    }
 };
 
 std::pair<double, double> paperPoints(PaperSize paper) {
@@ -52,46 +82,80 @@ PdfPages::~PdfPages() = default;
 std::string PdfPages::add(const PrintedPage& page) {
     if (!doc_->error.empty()) return doc_->error;
     if (page.width <= 0 || page.height <= 0) return "the page is empty";
-    // One bit per dot, a set bit printed, rows from the top. (libharu 2.3
-    // paints set bits black with its "black is 1" flag off: the test holds
-    // a rendering of the PDF against the dots.)
+    // One bit per dot, a set bit printed, rows from the top; /Decode [1 0]
+    // paints a set bit black.
     const std::size_t rowBytes = (static_cast<std::size_t>(page.width) + 7) / 8;
-    std::vector<HPDF_BYTE> bits(rowBytes * static_cast<std::size_t>(page.height), 0);
+    std::vector<std::uint8_t> bits(rowBytes * static_cast<std::size_t>(page.height), 0);
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x)
-            if (page.dot(x, y)) bits[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)] |= static_cast<HPDF_BYTE>(0x80u >> (x % 8));
+            if (page.dot(x, y))
+                bits[static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x / 8)] |=
+                    static_cast<std::uint8_t>(0x80u >> (x % 8));
+    uLongf packedSize = compressBound(static_cast<uLong>(bits.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, bits.data(), static_cast<uLong>(bits.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return "cannot compress the page";
+    packed.resize(packedSize);
 
-    HPDF_Page sheet = HPDF_AddPage(doc_->pdf);
     const auto [paperWidth, paperLength] = paperPoints(sheet_.paper);
     const double paperHeight = std::max(paperLength, page.formRows * kPointsPerDotDown);
-    HPDF_Page_SetWidth(sheet, static_cast<HPDF_REAL>(paperWidth));
-    HPDF_Page_SetHeight(sheet, static_cast<HPDF_REAL>(paperHeight));
-    if (sheet_.upright) HPDF_Page_SetRotate(sheet, 90);
-    HPDF_Image image = HPDF_Image_LoadRaw1BitImageFromMem(doc_->pdf, bits.data(), static_cast<HPDF_UINT>(page.width),
-                                                          static_cast<HPDF_UINT>(page.height),
-                                                          static_cast<HPDF_UINT>(rowBytes), HPDF_FALSE, HPDF_TRUE);
-    if (image == nullptr || !doc_->error.empty()) return doc_->error.empty() ? "cannot add the page" : doc_->error;
     const auto [left, top] = pageOrigin(sheet_.paper);
     const double width = page.width * kPointsPerDotAcross, height = page.height * kPointsPerDotDown;
-    HPDF_Page_DrawImage(sheet, image, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(paperHeight - top - height),
-                        static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(height));
-    if (!doc_->error.empty()) return doc_->error;
+    const int first = kObjectsBeforePages + kObjectsPerPage * pages_ + 1;
+    const std::string content = cat("q ", number(width), " 0 0 ", number(height), " ", number(left), " ",
+                                    number(paperHeight - top - height), " cm /Im1 Do Q\n");
+
+    Doc& d = *doc_;
+    d.beginObject(first);
+    d.put(cat("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ", number(paperWidth), " ", number(paperHeight), "]",
+              sheet_.upright ? " /Rotate 90" : "", " /Resources << /XObject << /Im1 ", std::to_string(first + 2),
+              " 0 R >> >> /Contents ", std::to_string(first + 1), " 0 R >>\nendobj\n"));
+    d.beginObject(first + 1);
+    d.put(cat("<< /Length ", std::to_string(content.size()), " >>\nstream\n", content, "endstream\nendobj\n"));
+    d.beginObject(first + 2);
+    d.put(cat("<< /Type /XObject /Subtype /Image /Width ", std::to_string(page.width), " /Height ",
+              std::to_string(page.height), " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]",
+              " /Filter /FlateDecode /Length ", std::to_string(packed.size()), " >>\nstream\n"));
+    d.put(packed);
+    d.put("\nendstream\nendobj\n");
+    if (!d.error.empty()) return d.error;
     ++pages_;
     return {};
 }
 
 std::string PdfPages::save(std::FILE* out) {
-    if (!doc_->error.empty()) return doc_->error;
-    doc_->saved = true;
-    if (HPDF_SaveToStream(doc_->pdf) != HPDF_OK) return "cannot make the PDF";
-    std::vector<HPDF_BYTE> buffer(65536);
-    for (;;) {
-        HPDF_UINT32 size = static_cast<HPDF_UINT32>(buffer.size());
-        HPDF_STATUS status = HPDF_ReadFromStream(doc_->pdf, buffer.data(), &size);
-        if (size > 0 && std::fwrite(buffer.data(), 1, size, out) != size) return "cannot write the PDF";
-        if (status == HPDF_STREAM_EOF) break;
-        if (status != HPDF_OK) return "cannot make the PDF";
+    Doc& d = *doc_;
+    if (!d.error.empty()) return d.error;
+    const std::string header = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::string tail;
+    std::vector<std::uint64_t> places;  // every object's offset in the file, from object 1
+    const std::uint64_t bodyEnd = header.size() + d.written;
+    places.push_back(bodyEnd);
+    tail += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    places.push_back(bodyEnd + tail.size());
+    tail += "2 0 obj\n<< /Type /Pages /Kids [";
+    for (int p = 0; p < pages_; ++p)
+        tail += cat(p ? " " : "", std::to_string(kObjectsBeforePages + kObjectsPerPage * p + 1), " 0 R");
+    tail += cat("] /Count ", std::to_string(pages_), " >>\nendobj\n");
+    for (std::uint64_t offset : d.offsets) places.push_back(header.size() + offset);
+    const std::uint64_t xref = bodyEnd + tail.size();
+    tail += cat("xref\n0 ", std::to_string(places.size() + 1), "\n0000000000 65535 f \n");
+    for (std::uint64_t place : places) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(place));
+        tail += entry;
     }
+    tail += cat("trailer\n<< /Size ", std::to_string(places.size() + 1), " /Root 1 0 R >>\nstartxref\n",
+                std::to_string(xref), "\n%%EOF\n");
+
+    if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return "cannot write the PDF";
+    if (std::fflush(d.body) != 0 || std::fseek(d.body, 0, SEEK_SET) != 0) return "cannot make the PDF";
+    std::vector<char> buffer(65536);
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), d.body)) > 0;)
+        if (std::fwrite(buffer.data(), 1, n, out) != n) return "cannot write the PDF";
+    if (std::ferror(d.body) != 0) return "cannot make the PDF";
+    if (std::fwrite(tail.data(), 1, tail.size(), out) != tail.size()) return "cannot write the PDF";
     return std::fflush(out) == 0 ? std::string() : "cannot write the PDF";
 }
 

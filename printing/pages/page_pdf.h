@@ -23,7 +23,9 @@ struct PdfSheet {
     bool upright;
 };
 
-// A PDF document being made, one sheet per added page.
+// A PDF document being made, one sheet per added page. Each sheet is
+// written out (to a temporary file) as it is added: a document of any
+// number of sheets needs the memory of one.
 class PdfPages {
 public:
     explicit PdfPages(PdfSheet sheet);

@@ -117,7 +117,7 @@ TEST(HostileFiles, PipesDevicesSparseFilesAndRandomBytesAreRefusedOrReadWithinBo
                      {bin + "/mrlimport", "close-period", "2", "--data", data},
                      {bin + "/mrlreport", "current", "--data", data},
                      {bin + "/mrlreport", "period", "1", "--data", data},
-                     {bin + "/mrlreport", "period", "1", "--data", data, "--out", out, "--format", "csv,json,prn"},
+                     {bin + "/mrlreport", "period", "1", "--data", data, "--out", out, "--format", "csv,json,prn,pdf"},
                      {bin + "/mrlreport", "year", "--data", data},
                      {bin + "/mrlreport", "check", data},
                      {bin + "/mrlreport", "dump", file.string()},

@@ -56,7 +56,7 @@ int run(const std::string& command) {
 
 const std::string kProgram = std::string(MRL_BIN_DIR) + "/mrl_printview";
 
-// Sheets of a PDF written by libharu: its page objects.
+// Sheets of a PDF: its page objects.
 std::size_t pdfPages(const std::string& pdf) {
     std::size_t pages = 0;
     for (auto at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
