@@ -57,7 +57,10 @@ std::string exportClass(const ClassExport& request) {
     if (!bytes) throw ImportError("the data folder has no class file " + request.classFile);
     if (!ReadClassHeader(folder.dos(), data, 0))
         throw ImportError(folder.hostName(request.classFile) + " is not a class grading file (" +
-                          std::to_string(bytes->size()) + " bytes, where one holds 45 or 60 records of 128 bytes)");
+                          std::to_string(bytes->size()) + " bytes, where one holds " +
+                          std::to_string(format::kShortFileRecords) + " or " +
+                          std::to_string(format::kLongFileRecords) + " records of " +
+                          std::to_string(format::kRecordSize) + " bytes)");
 
     std::vector<StudentRecord> students;
     std::vector<std::uint8_t> record(format::kRecordSize);

@@ -49,8 +49,9 @@ ClassData loadIndex(DataFolder& folder, const datafiles::Bytes& bytes) {
     if (records != formats::scoring::kRecordCount ||
         !LoadScoringIndex(folder.dos(), data, CountedString<79>(DataFolder::dataDirectory())))
         throw ImportError(folder.hostName(std::string(kScoringIndexName)) + " in " + folder.dir().string() +
-                          " is not a scoring index (" + std::to_string(bytes.size()) +
-                          " bytes, where one holds 16 records of 201 bytes); it is kept as it is");
+                          " is not a scoring index (" + std::to_string(bytes.size()) + " bytes, where one holds " +
+                          std::to_string(formats::scoring::kRecordCount) + " records of " +
+                          std::to_string(formats::scoring::kRecordSize) + " bytes); it is kept as it is");
     return data;
 }
 

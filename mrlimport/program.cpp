@@ -2,6 +2,7 @@
 
 #include "base/escaped_text.h"
 #include "base/program_exit.h"
+#include "formats/scoring_index_format.h"
 #include "mrlimport/arguments.h"
 #include "mrlimport/export_kind.h"
 #include "mrlimport/help_text.h"
@@ -43,8 +44,8 @@ int run(const ClassImport& request, std::ostream& out, std::ostream& err) {
         listChanges(source, r.changes, err);
         out << r.fileName << ": " << r.students << (r.students == 1 ? " student" : " students") << " and "
             << r.assignments << (r.assignments == 1 ? " assignment" : " assignments") << " from a " << kindName(r.kind)
-            << " export, in slot " << r.slot << " of Scoring.!!!" << (r.indexCreated ? " (new, default grade scale)" : "")
-            << "\n";
+            << " export, in slot " << r.slot << " of " << formats::scoring::kFileName
+            << (r.indexCreated ? " (new, default grade scale)" : "") << "\n";
         return kExitDone;
     } catch (const ImportError& e) {
         listProblems(source, e, err);

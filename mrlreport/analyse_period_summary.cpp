@@ -62,8 +62,8 @@ FileAnalysis analysePeriodSummary(std::string_view bytes, Detail detail) {
     classWithoutStudents();
     a.fields["entries"] = records;
     if (r.remainder() != 0)
-        a.problem("its length is not a whole number of 44-byte records: the last " + std::to_string(r.remainder()) +
-                  " bytes are never read");
+        a.problem("its length is not a whole number of " + std::to_string(kRecordLength) + "-byte records: the last " +
+                  std::to_string(r.remainder()) + " bytes are never read");
     return a;
 }
 

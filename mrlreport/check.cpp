@@ -5,6 +5,8 @@
 #include <set>
 
 #include "base/text.h"
+#include "formats/data_files.h"
+#include "formats/scoring_index_format.h"
 #include "mrlreport/dump.h"
 #include "mrlreport/file_analysis.h"
 #include "mrlreport/file_kind.h"
@@ -68,7 +70,8 @@ std::vector<CheckLine> checkFolder(const std::filesystem::path& folder) {
     for (const std::string& n : names)
         if (kindOfFile(n, "") == FileKind::ScoringIndex && indexName.empty()) indexName = n;
     if (indexName.empty()) {
-        lines.push_back({"Scoring.!!!", true, "Scoring.!!!: passed over: not found; no class file can be read"});
+        const std::string index(formats::scoring::kFileName);
+        lines.push_back({index, true, index + ": passed over: not found; no class file can be read"});
     } else {
         FileAnalysis index;
         try {
@@ -120,8 +123,7 @@ std::vector<CheckLine> checkFolder(const std::filesystem::path& folder) {
             case FileKind::PrinterStream: a = analysePrinterStream(bytes, Detail::Verdict); break;
         }
         if (kind == FileKind::PeriodSummary && periodOfFileName(n) > firstMissing) {
-            char missing[32];
-            std::snprintf(missing, sizeof missing, "YearEnd.!%02d", firstMissing);
+            const std::string missing = datafiles::periodSummaryName(firstMissing);
             a.problems.insert(a.problems.begin(), std::string("the year-to-date report never reads it: ") + missing +
                                                       " is missing");
         }
