@@ -45,14 +45,9 @@ Gradebook readBlackboard(const CsvTable& table, std::size_t header, Problems& pr
     Gradebook book;
     book.kind = ExportKind::Blackboard;
     const Row& h = table.rows[header];
-    const auto last = findColumn(h, {"last name"}), first = findColumn(h, {"first name"});
+    const auto [last, first] = nameColumns(h, header, book.kind, problems);
     const auto studentId = findColumn(h, {"student id"}), username = findColumn(h, {"username"});
-    if (!last || !first) {
-        problems.add(placeOf(header, 0),
-                     "a Blackboard download has \"Last Name\" and \"First Name\" columns; this "
-                     "header lacks one");
-        return book;
-    }
+    if (!last || !first) return book;
     const std::vector<std::size_t> rows = dataRows(table, header, problems);
 
     std::vector<std::size_t> columns;

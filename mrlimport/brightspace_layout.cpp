@@ -52,14 +52,9 @@ Gradebook readBrightspace(const CsvTable& table, std::size_t header, Problems& p
     Gradebook book;
     book.kind = ExportKind::Brightspace;
     const Row& h = table.rows[header];
-    const auto last = findColumn(h, {"last name"}), first = findColumn(h, {"first name"});
+    const auto [last, first] = nameColumns(h, header, book.kind, problems);
     const auto orgId = findColumn(h, {"orgdefinedid"}), username = findColumn(h, {"username"});
-    if (!last || !first) {
-        problems.add(placeOf(header, 0),
-                     "a Brightspace export needs the user details \"Last Name\" and "
-                     "\"First Name\" (export again with both chosen)");
-        return book;
-    }
+    if (!last || !first) return book;
     const std::vector<std::size_t> rows = dataRows(table, header, problems);
 
     std::vector<std::size_t> columns;

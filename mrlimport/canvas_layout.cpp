@@ -63,15 +63,10 @@ Gradebook readCanvas(const CsvTable& table, std::size_t header, Problems& proble
     book.kind = ExportKind::Canvas;
     const Row& h = table.rows[header];
     const auto student = findColumn(h, {"student"});
-    const auto lastName = findColumn(h, {"lastname"}), firstName = findColumn(h, {"firstname"});
+    const auto [lastName, firstName] = nameColumns(h, header, book.kind, problems, !student);
     const auto id = findColumn(h, {"id"});
     const std::size_t nameColumn = student ? *student : lastName ? *lastName : 0;
-    if (!student && !(lastName && firstName)) {
-        problems.add(placeOf(header, 0),
-                     "a Canvas export names its students in a \"Student\" column or in "
-                     "\"LastName\" and \"FirstName\"; this header has neither");
-        return book;
-    }
+    if (!student && !(lastName && firstName)) return book;
 
     std::vector<std::size_t> rows = dataRows(table, header, problems);
     // The rows before the students: "Manual Posting" and "Points Possible".

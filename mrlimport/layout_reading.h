@@ -22,6 +22,17 @@ std::optional<std::size_t> firstFilledRow(const CsvTable& table, std::size_t fro
 // The first column whose heading is one of `names` (compared lowered).
 std::optional<std::size_t> findColumn(const Row& header, std::initializer_list<std::string_view> names);
 
+// The columns of the students' family and given names, under the headings
+// the layout `kind` gives them. When either is missing and `required`, the
+// layout's refusal (what its export holds instead, how to export again) is
+// told at the header row.
+struct NameColumns {
+    std::optional<std::size_t> last, first;
+    [[nodiscard]] bool found() const { return last && first; }
+};
+NameColumns nameColumns(const Row& header, std::size_t headerRow, ExportKind kind, Problems& problems,
+                        bool required = true);
+
 Cell cellAt(const CsvTable& table, std::size_t row, std::size_t column);
 CellPosition placeOf(std::size_t row, std::size_t column);
 

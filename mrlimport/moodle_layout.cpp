@@ -153,16 +153,10 @@ Gradebook readMoodle(const CsvTable& table, std::size_t header, Problems& proble
     Gradebook book;
     book.kind = ExportKind::Moodle;
     const Row& h = table.rows[header];
-    const auto first = findColumn(h, {"first name"});
-    const auto last = findColumn(h, {"last name", "surname"});
+    const auto [last, first] = nameColumns(h, header, book.kind, problems);
     const auto idNumber = findColumn(h, {"id number"});
     const auto email = findColumn(h, {"email address"});
-    if (!first || !last) {
-        problems.add(placeOf(header, 0),
-                     "a Moodle export has \"First name\" and \"Last name\" (or \"Surname\") "
-                     "columns; this header lacks one");
-        return book;
-    }
+    if (!first || !last) return book;
     const std::vector<std::size_t> rows = dataRows(table, header, problems);
 
     std::vector<Item> items;

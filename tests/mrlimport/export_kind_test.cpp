@@ -85,6 +85,41 @@ TEST(ExportKind, ExcusedIsNoScoreInCanvasOnly) {
     EXPECT_EQ(plain.students[0].scores[0].text, "EX");
 }
 
+// A layout's header without its name columns is refused in that layout's
+// words; Canvas's Student column stands in for them.
+TEST(ExportKind, AHeaderWithoutTheNameColumnsIsRefusedInTheLayoutsWords) {
+    struct Case {
+        ExportKind kind;
+        std::string csv, refusal;  // refusal empty: read
+    };
+    const std::vector<Case> cases = {
+        {ExportKind::Canvas, "LastName,Quiz\nLee,4\n",
+         "a Canvas export names its students in a \"Student\" column or in \"LastName\" and \"FirstName\"; this "
+         "header has neither"},
+        {ExportKind::Canvas, "Student,Quiz (1)\n\"Lee, Ann\",4\n", ""},
+        {ExportKind::Moodle, "First name,Quiz (Real)\nAnn,4\n",
+         "a Moodle export has \"First name\" and \"Last name\" (or \"Surname\") columns; this header lacks one"},
+        {ExportKind::Blackboard, "First Name,Q [Total Pts: 5 Score] |1\nAnn,4\n",
+         "a Blackboard download has \"Last Name\" and \"First Name\" columns; this header lacks one"},
+        {ExportKind::Brightspace, "Last Name,Q Points Grade <Numeric MaxPoints:5>\nLee,4\n",
+         "a Brightspace export needs the user details \"Last Name\" and \"First Name\" (export again with both "
+         "chosen)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        if (c.refusal.empty()) {
+            EXPECT_NO_THROW(readGradebook(readCsv(c.csv), c.kind));
+            continue;
+        }
+        try {
+            readGradebook(readCsv(c.csv), c.kind);
+            ADD_FAILURE() << "read";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(std::string(e.what()), c.refusal);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mrl::import
 
