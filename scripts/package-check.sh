@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a packager and a user meet it, on fresh Debian 12
 # roots made by mmdebstrap (the apt variant, as scripts/fresh-root.sh makes
-# it, from a weekly tarball):
+# it, from a weekly tarball; scripts/debian-root.sh) with /proc and
+# pseudo-terminals of their own mounted:
 #
 #   1. a build root that holds only the Build-Depends: first the README's
 #      teacher's set-up (scripts/install-deps.sh --build-only, a Release build
@@ -23,82 +24,16 @@
 # there. The roots are removed at the end. Exits non-zero on any failure.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-out=""
-if [ "${1:-}" = "--out" ] && [ -n "${2:-}" ]; then
-  out=$(mkdir -p "$2" && cd "$2" && pwd)
-elif [ $# -gt 0 ]; then
-  echo "usage: $0 [--out DIR]" >&2
-  exit 2
-fi
-if [ "$(id -u)" -ne 0 ]; then
-  echo "$0: needs root (mmdebstrap, chroot and the mounts)" >&2
-  exit 2
-fi
-apt_options=(-o DPkg::Lock::Timeout=900)
-for tool in mmdebstrap lintian; do
-  command -v "$tool" >/dev/null || {
-    apt-get "${apt_options[@]}" update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" install -y -qq "$tool"
-  }
-done
+source "$repo/scripts/debian-root.sh"
+root_label="package check"
+root_kind=package-root
+root_environment=(LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
+root_script_arguments --out out "$@"
+need_tools lintian
 step() { printf '\npackage check: %s (%s)\n' "$1" "$(date -u +%T)"; }
 started=$SECONDS
+weekly_tarball "${MRL_PACKAGE_ROOT_CACHE:-/var/cache/marklore-package-root}"
 
-# The fresh root's tarball, one a week.
-cache=${MRL_PACKAGE_ROOT_CACHE:-/var/cache/marklore-package-root}
-mkdir -p "$cache"
-tarball="$cache/bookworm-apt-$(date +%G-W%V).tar"
-if [ ! -s "$tarball" ]; then
-  step "making $tarball with mmdebstrap"
-  mmdebstrap --quiet --variant=apt --format=tar bookworm "$tarball.part" \
-    "deb http://deb.debian.org/debian bookworm main" \
-    "deb http://deb.debian.org/debian bookworm-updates main" \
-    "deb http://deb.debian.org/debian-security bookworm-security main"
-  mv "$tarball.part" "$tarball"
-  find "$cache" -maxdepth 1 -name 'bookworm-apt-*.tar*' ! -path "$tarball" -delete
-fi
-
-roots=()
-mounts=() # innermost last
-cleanup() {
-  local i root
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-    umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" || true
-  done
-  for root in "${roots[@]}"; do
-    # Only a root with nothing mounted in it is removed, and never across file systems.
-    if findmnt -rno TARGET | grep -q "^$root/"; then
-      echo "package check: $root still has mounts; left in place" >&2
-    else
-      rm -rf --one-file-system "$root"
-    fi
-  done
-}
-trap cleanup EXIT
-trap "exit 130" INT TERM
-
-# new_root VARIABLE: a fresh root from the tarball, with /proc, pseudo-
-# terminals of its own (apt's log takes one) and the host's name server.
-new_root() {
-  local root
-  root=$(mktemp -d /var/tmp/marklore-package-root.XXXXXX)
-  roots+=("$root")
-  tar -C "$root" -xf "$tarball"
-  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-  mount -t proc proc "$root/proc"
-  mounts+=("$root/proc")
-  mkdir -p "$root/dev/pts"
-  mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-  mounts+=("$root/dev/pts")
-  printf -v "$1" '%s' "$root"
-}
-# in_root ROOT COMMAND...: the command in the root, with a clean environment.
-in_root() {
-  local root=$1
-  shift
-  chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root LC_ALL=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
-}
 # The root's files, for comparing before and after: what apt, dpkg, adduser
 # and man-db keep of their own runs (logs, package lists, back-up copies of
 # their state and of /etc/passwd and its kin, the statoverride list, locks in
@@ -113,6 +48,7 @@ file_list() {
 
 step "build root: the README's teacher's set-up"
 new_root build_root
+mount_system "$build_root"
 # The README's line, but for starting mrlgraph on the terminal at its end.
 setup=$(sed -n 's/^    \(scripts\/install-deps.sh --build-only && .*\) && build\/bin\/mrlgraph build\/demo$/\1/p' "$repo/README.md")
 if [ -z "$setup" ]; then
@@ -171,6 +107,7 @@ fi
 
 step "install root: apt-get install ./$(basename "$deb")"
 new_root install_root
+mount_system "$install_root"
 in_root "$install_root" apt-get "${apt_options[@]}" update -qq
 in_root "$install_root" apt-get "${apt_options[@]}" install -y -qq man-db >/dev/null
 before=$(file_list "$install_root")
