@@ -6,13 +6,8 @@
 // open; the others are read through, in bounded memory (the tests check the
 // memory under a limit; peak_KB is each run's largest resident set).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstring>
@@ -22,10 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/mrlreport/mrlreport_process.h"
 #include "formats/data_files.h"
 #include "tests/support/temp_folder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -74,48 +68,23 @@ struct Folder {
     }
 };
 
-Folder& folder() {
-    static Folder f;
-    return f;
-}
-
-// The exit code; the run's peak resident set into `peakKB`.
-int runProcess(const std::vector<std::string>& args, long& peakKB) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    struct rusage usage {};
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        wait4(pid, &status, 0, &usage);
-        peakKB = std::max(peakKB, usage.ru_maxrss);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void PeriodReport(benchmark::State& state) {
-    const fs::path& dir = folder().dirs[state.range(0)];
-    const std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", "period", "1", "--data", dir.string()};
+    const fs::path& dir = bench::folderOfTheRun<Folder>().dirs[state.range(0)];
+    const std::vector<std::string> args = {"period", "1", "--data", dir.string()};
     long peakKB = 0;
     for (auto _ : state)
-        if (const int code = runProcess(args, peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+        if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
     state.SetLabel(kKinds[state.range(0)]);
     state.counters["peak_KB"] = static_cast<double>(peakKB);
 }
 BENCHMARK(PeriodReport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Check(benchmark::State& state) {
-    const fs::path& dir = folder().dirs[state.range(0)];
-    const std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", "check", dir.string()};
+    const fs::path& dir = bench::folderOfTheRun<Folder>().dirs[state.range(0)];
+    const std::vector<std::string> args = {"check", dir.string()};
     long peakKB = 0;
     for (auto _ : state)
-        if (const int code = runProcess(args, peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+        if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
     state.SetLabel(kKinds[state.range(0)]);
     state.counters["peak_KB"] = static_cast<double>(peakKB);
 }

@@ -4,9 +4,6 @@
 // the year-to-date sort takes), to CSV, JSON and PNG. Beside each: the time
 // of reading the bytes of the files that report reads, once.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,9 +13,8 @@
 #include "tests/support/numbered.h"
 #include "tests/support/temp_folder.h"
 #include "bench/mrlreport/largest_data.h"
+#include "bench/mrlreport/mrlreport_process.h"
 #include "formats/data_files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -36,26 +32,7 @@ struct Data {
     Data() { bench::writeLargestData(dir); }
 };
 
-Data& data() {
-    static Data d;  // one folder for the whole benchmark run
-    return d;
-}
-
-// Runs the program to its end with its output thrown away; its exit code.
-int runProcess(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+Data& data() { return bench::folderOfTheRun<Data>(); }
 
 const char* kReports[] = {"current", "period", "year"};
 const char* kFormats[] = {"csv", "json", "png", "csv,json,png"};
@@ -63,7 +40,7 @@ const char* kFormats[] = {"csv", "json", "png", "csv,json,png"};
 void WholeProcess(benchmark::State& state) {
     const std::string report = kReports[state.range(0)];
     const std::string format = kFormats[state.range(1)];
-    std::vector<std::string> args = {std::string(MRL_BIN_DIR) + "/mrlreport", report};
+    std::vector<std::string> args = {report};
     if (report == "period") args.push_back("1");
     args.insert(args.end(), {"--data", data().dir.string(), "--out", "", "--format", format});
     std::string& out = args[args.size() - 3];
@@ -72,7 +49,7 @@ void WholeProcess(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         out = (data().out / std::to_string(++run)).string();
-        if (runProcess(args) != 0) state.SkipWithError("mrlreport failed");
+        if (bench::runMrlreport(args) != 0) state.SkipWithError("mrlreport failed");
         state.PauseTiming();
         fs::remove_all(out);
         state.ResumeTiming();
