@@ -1,6 +1,7 @@
 // What drawing the graph program's own screens costs on a terminal: the
 // bytes (counter "bytes") and time of the first paint of the menu, the help
-// index and the pick list, and of the menu's highlight moving one entry.
+// index and the pick list, with and without bce (the highlight moving on the
+// menu is bench_term's).
 #include <benchmark/benchmark.h>
 
 #include "platform/term/terminal_renderer.h"
@@ -32,23 +33,6 @@ BENCHMARK_CAPTURE(FirstPaint, pick_list, &testing::ProgramScreens::pickList, tru
 BENCHMARK_CAPTURE(FirstPaint, menu_no_bce, &testing::ProgramScreens::menu, false);
 BENCHMARK_CAPTURE(FirstPaint, help_index_no_bce, &testing::ProgramScreens::helpIndex, false);
 BENCHMARK_CAPTURE(FirstPaint, pick_list_no_bce, &testing::ProgramScreens::pickList, false);
-
-void HighlightMove(benchmark::State& state) {
-    TerminalRenderer renderer(false, state.range(0) != 0);
-    std::string out;
-    renderer.render(screens().menu, MousePointer{}, TerminalSize{}, out);
-    bool moved = false;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        moved = !moved;
-        out.clear();
-        renderer.render(moved ? screens().menuMoved : screens().menu, MousePointer{}, TerminalSize{}, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(HighlightMove)->Arg(1)->Arg(0)->ArgName("bce");
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // The cost of the commonest screen update on the graph program's real menu
 // (captured from the program on the demo data): the highlight bar moving
-// one entry down and back (two rows change), in colour and monochrome, and
-// one entry's row changing attribute alone; beside them a full frame of the
-// menu. Reports the bytes sent per update.
+// one entry down and back (two rows change), in colour and monochrome, with
+// and without bce, and one entry's row changing attribute alone; beside them
+// a full frame of the menu. Reports the bytes sent per update.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,8 +19,8 @@ const testing::ProgramScreens& screens() {
 }
 
 void BM_HighlightMove(benchmark::State& state) {
-    const bool mono = state.range(0) != 0;
-    TerminalRenderer renderer(mono);
+    const bool mono = state.range(0) != 0, bce = state.range(1) != 0;
+    TerminalRenderer renderer(mono, bce);
     std::string out;
     renderer.render(screens().menu, MousePointer{}, TerminalSize{}, out);
     state.counters["first_frame_bytes"] = static_cast<double>(out.size());
@@ -36,7 +36,7 @@ void BM_HighlightMove(benchmark::State& state) {
     state.counters["bytes_per_move"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HighlightMove)->Arg(0)->Arg(1)->ArgName("mono");
+BENCHMARK(BM_HighlightMove)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"mono", "bce"});
 
 // The menu's first entry with the highlight and without it, the rest of the
 // screen as the program drew it.
