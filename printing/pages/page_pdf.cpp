@@ -1,12 +1,13 @@
 #include "printing/pages/page_pdf.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "printing/pages/whole_file.h"
 
 namespace mrl {
 
@@ -160,15 +161,7 @@ std::string PdfPages::save(std::FILE* out) {
 }
 
 std::string PdfPages::save(const std::filesystem::path& file) {
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return "cannot write " + file.string();
-    std::string error = save(out);
-    if (std::fclose(out) != 0 && error.empty()) error = "cannot write " + file.string();
-    if (error.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) error = "cannot write " + file.string();
-    if (!error.empty()) ::unlink(temporary.c_str());
-    return error;
+    return writeWholeFile(file, [this](std::FILE* out) { return save(out); });
 }
 
 }  // namespace mrl

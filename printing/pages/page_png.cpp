@@ -1,11 +1,10 @@
 #include "printing/pages/page_png.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <stdexcept>
 
 #include "platform/png/png_writer.h"
+#include "printing/pages/whole_file.h"
 
 namespace mrl {
 
@@ -48,16 +47,9 @@ std::string writePagePng(const PrintedPage& page, std::FILE* out, PngScale scale
 
 std::string writePagePng(const PrintedPage& page, const std::filesystem::path& file, PngScale scale) {
     if (page.width <= 0 || page.height <= 0) return "the page is empty";
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return "cannot write " + file.string();
-    std::string error = writePagePng(page, out, scale);
-    if (std::fclose(out) != 0 && error.empty()) error = "cannot write " + file.string();
-    if (!error.empty()) error = "cannot write " + file.string();
-    if (error.empty() && std::rename(temporary.c_str(), file.c_str()) != 0) error = "cannot write " + file.string();
-    if (!error.empty()) ::unlink(temporary.c_str());
-    return error;
+    // A failed write names the file rather than "the picture".
+    const std::string error = writeWholeFile(file, [&](std::FILE* out) { return writePagePng(page, out, scale); });
+    return error.empty() ? error : cannotWrite(file);
 }
 
 }  // namespace mrl
