@@ -47,6 +47,16 @@ void removeFolder(const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir, ec);
 }
 
+// The files renamed into place under the folder's journal: a crash leaves
+// the earlier set or this one, never a mix.
+void commitUnderJournal(const std::filesystem::path& folder, const std::vector<datafolder::Rename>& renames) {
+    try {
+        datafolder::commitRenames(folder, renames);
+    } catch (const datafolder::JournalError& e) {
+        throw OutputError(e.what());
+    }
+}
+
 }  // namespace
 
 OutputSet::OutputSet(std::filesystem::path folder, std::function<bool(const std::string&)> isSetFile)
@@ -175,11 +185,7 @@ void OutputSet::commit() {
             renames.push_back({temporary, name});
         }
         const std::filesystem::path staging = std::exchange(staging_, {});
-        try {
-            datafolder::commitRenames(folder_, renames);
-        } catch (const datafolder::JournalError& e) {
-            throw OutputError(e.what());
-        }
+        commitUnderJournal(folder_, renames);
         committed_ = true;
         for (const std::string& name : earlier) {
             bool kept = false;
@@ -191,11 +197,7 @@ void OutputSet::commit() {
     }
     std::vector<datafolder::Rename> renames;
     for (const auto& [temporary, name] : files_) renames.push_back({temporary, name});
-    try {
-        datafolder::commitRenames(folder_, renames);
-    } catch (const datafolder::JournalError& e) {
-        throw OutputError(e.what());
-    }
+    commitUnderJournal(folder_, renames);
     committed_ = true;
 }
 
