@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "base/text.h"
 #include "classdata/class_averages.h"
@@ -10,7 +8,7 @@
 #include "classdata/scoring_index.h"
 #include "formats/period_summary_format.h"
 #include "data_folder.h"
-#include "tools/demodata/demo_description.h"
+#include "tests/support/demo_data.h"
 
 namespace mrl {
 namespace {
@@ -18,19 +16,12 @@ namespace {
 using testing::DataFolder;
 namespace summary = formats::summary;
 
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The demo folder the build writes, read the way the reports read it: every
 // class loads with 10 to 30 students whose averages spread over several
 // letters, and the summary files of periods 01 to 03 name those classes.
 TEST(DemoData, EveryClassLoadsAndTheSummariesMatch) {
     DataFolder folder;
-    demodata::Demo demo = demodata::parseDescription(readText(std::filesystem::path(MRL_SOURCE_DIR) / "tools/demodata/demo.txt"));
+    demodata::Demo demo = testing::demoDescription();
     demodata::writeDemo(demo, folder.dir());
     ASSERT_TRUE(LoadScoringIndex(folder.dos(), folder.data, DataFolder::dataDirectory()));
     ASSERT_TRUE(ValidateClassFiles(folder.dos(), folder.data, [](const std::string& m) { ADD_FAILURE() << m; }));
@@ -58,7 +49,7 @@ TEST(DemoData, EveryClassLoadsAndTheSummariesMatch) {
     EXPECT_TRUE(folder.data.scale.label[0] == "A");  // the custom scale, not the defaults
 
     for (int period = 1; period <= 3; ++period) {
-        std::string bytes = readText(folder.dir() / datafiles::periodSummaryName(period));
+        std::string bytes = testing::readFile(folder.dir() / datafiles::periodSummaryName(period));
         ASSERT_FALSE(bytes.empty()) << period;
         ASSERT_EQ(bytes.size() % summary::kRecordSize, 0u) << period;
         const auto* first = reinterpret_cast<const std::uint8_t*>(bytes.data());

@@ -7,7 +7,7 @@
 #include "classdata/class_file.h"
 #include "import_fixture.h"
 #include "reports/period_summary.h"
-#include "tools/demodata/demo_description.h"
+#include "tests/support/demo_data.h"
 
 namespace mrl {
 namespace {
@@ -44,7 +44,7 @@ std::string readerView(const std::filesystem::path& dir, int slot) {
 
 std::filesystem::path writeDemoFolder(const TempFolder& folder) {
     const std::filesystem::path dir = folder.dir("demo");
-    demodata::writeDemo(demodata::parseDescription(testing::fileText(testing::demoSource("demo.txt"))), dir);
+    testing::writeDemoData(dir);
     return dir;
 }
 

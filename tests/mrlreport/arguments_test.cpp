@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "tests/support/temp_folder.h"
 
 namespace mrl::report {
 namespace {
@@ -47,12 +47,7 @@ TEST(Arguments, OptionsInBothFormsAndTheDefaults) {
 namespace mrl::report {
 namespace {
 
-std::string manualPage() {
-    std::ifstream in(std::filesystem::path(MRL_BUILD_DIR) / "man/man1/mrlreport.1");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string manualPage() { return testing::readFile(std::filesystem::path(MRL_BUILD_DIR) / "man/man1/mrlreport.1"); }
 
 // Every option and exit code the program knows is in --help and in the manual page.
 TEST(Arguments, EveryOptionIsInTheHelpAndTheManual) {

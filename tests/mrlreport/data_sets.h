@@ -2,21 +2,12 @@
 // The data folders the mrlreport tests chart: the demo data and the worked
 // cases of the three reports, written by the format writer.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "formats/data_files.h"
-#include "tools/demodata/demo_description.h"
+#include "tests/support/demo_data.h"
 
 namespace mrl::testing {
-
-inline void writeDemoData(const std::filesystem::path& dir) {
-    std::ifstream in(std::filesystem::path(MRL_SOURCE_DIR) / "tools/demodata/demo.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    demodata::writeDemo(demodata::parseDescription(text.str()), dir);
-}
 
 // Default labels with cutoffs 90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0.
 inline datafiles::GradeScaleRecord tenPointScale() {

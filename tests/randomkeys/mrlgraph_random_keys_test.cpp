@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 #include "mrlgraph/program_context.h"
 #include "platform/bios/fake_bios.h"
@@ -20,7 +19,7 @@
 #include "tests/randomkeys/run_ending.h"
 #include "tests/randomkeys/tree_snapshot.h"
 #include "tests/support/temp_folder.h"
-#include "tools/demodata/demo_description.h"
+#include "tests/support/demo_data.h"
 
 namespace mrl::testing {
 namespace {
@@ -28,13 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSessionEvents = 3000;
-
-std::string readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Drive C is a temporary folder: the run starts in C:\START, the program is
 // C:\PROG\MRLGRAPH with the built help file and drivers, and C:\DATA holds
@@ -49,8 +41,7 @@ struct DemoDrive {
         tmp.file("PROG/MRLGRAPH", "");
         for (const char* file : {"MRLGRAPH.HLP", "EGAVGA.BGI", "CGA.BGI"})
             fs::copy_file(fs::path(MRL_BIN_DIR) / file, prog / file);
-        const auto demo = demodata::parseDescription(readText(fs::path(MRL_SOURCE_DIR) / "tools/demodata/demo.txt"));
-        demodata::writeDemo(demo, data);
+        writeDemoData(data);
     }
 };
 
@@ -63,7 +54,7 @@ void garble(const fs::path& folder, std::mt19937& random, bool indexToo) {
     for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::string bytes = readText(file);
+        std::string bytes = readFile(file);
         const bool index = file.filename() == "Scoring.!!!";
         switch (index && !indexToo ? 1 + random() % 2 * 6 : random() % 8) {
             case 0: bytes.resize(bytes.empty() ? 0 : random() % bytes.size()); break;
