@@ -6,16 +6,9 @@
 
 #include "formats/data_files.h"
 #include "tests/support/demo_data.h"
+#include "tests/support/ten_point_scale.h"
 
 namespace mrl::testing {
-
-// Default labels with cutoffs 90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0.
-inline datafiles::GradeScaleRecord tenPointScale() {
-    datafiles::GradeScaleRecord s;
-    s.marker = "";
-    s.cutoffs = {90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0};
-    return s;
-}
 
 // Points-method classes whose students score their average on one test of 100.
 struct SimpleClass {

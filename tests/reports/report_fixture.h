@@ -9,19 +9,13 @@
 
 #include "reports/report_world.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/ten_point_scale.h"
 #include "formats/data_files.h"
 
 namespace mrl::testing {
 
 class ReportFixture : public ::testing::Test {
 protected:
-    // Cutoffs 90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0 under the default labels.
-    static datafiles::GradeScaleRecord tenPointScale() {
-        datafiles::GradeScaleRecord s;
-        s.marker = "";
-        s.cutoffs = {90, 90, 90, 80, 80, 80, 70, 70, 70, 60, 60, 60, 0};
-        return s;
-    }
     void scoringIndex(const std::vector<std::string>& files) {
         datafiles::ScoringIndex index;
         for (const auto& f : files) index.slots.push_back({f, {{"TESTS", 100}}});
