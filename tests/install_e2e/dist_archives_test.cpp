@@ -50,10 +50,14 @@ TEST(DistributionArchives, AnIndependentLhaToolExtractsThemAll) {
         EXPECT_FALSE(files.empty());
         for (const auto& name : names) EXPECT_TRUE(files.count(name)) << name;
         if (archive == "MRLGRAPH.LZH") {
-            // The program goes in as built, stripped of symbols and debug information.
+            // The program goes in as built, stripped of symbols and debug
+            // information by the strip of the build's tool chain.
             const fs::path bin = MRL_BIN_DIR;
             const fs::path stripped = tmp.root() / "mrlgraph.stripped";
-            ASSERT_EQ(std::system(("strip --strip-all -o '" + stripped.string() + "' '" + (bin / "mrlgraph").string() + "'").c_str()), 0);
+            std::string strip = MRL_STRIP;
+            strip.append(" --strip-all -o '").append(stripped.string()).append("' '");
+            strip.append((bin / "mrlgraph").string()).append("'");
+            ASSERT_EQ(std::system(strip.c_str()), 0);
             EXPECT_EQ(readFile(files.at("MRLGRAPH")), readFile(stripped));
             EXPECT_EQ(readFile(files.at("MRLGRAPH.HLP")), readFile(bin / "MRLGRAPH.HLP"));
         }
