@@ -73,7 +73,8 @@ void PeriodReport(benchmark::State& state) {
     const std::vector<std::string> args = {"period", "1", "--data", dir.string()};
     long peakKB = 0;
     for (auto _ : state)
-        if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+        if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1)
+            state.SkipWithError("mrlreport crashed");
     state.SetLabel(kKinds[state.range(0)]);
     state.counters["peak_KB"] = static_cast<double>(peakKB);
 }
@@ -84,7 +85,8 @@ void Check(benchmark::State& state) {
     const std::vector<std::string> args = {"check", dir.string()};
     long peakKB = 0;
     for (auto _ : state)
-        if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1) state.SkipWithError("mrlreport crashed");
+        if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1)
+            state.SkipWithError("mrlreport crashed");
     state.SetLabel(kKinds[state.range(0)]);
     state.counters["peak_KB"] = static_cast<double>(peakKB);
 }
