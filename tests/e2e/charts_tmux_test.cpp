@@ -16,6 +16,7 @@
 #include "tests/support/tmux_session.h"
 #include "tests/support/required_tool.h"
 #include "formats/data_files.h"
+#include "platform/termgfx/png_snapshot.h"
 
 namespace mrl {
 namespace {
@@ -179,12 +180,6 @@ std::string chartProblems(const std::vector<std::string>& rows, const Picture& s
     return problems;
 }
 
-std::string snapshotName(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "chart-%04d.png", n);
-    return name;
-}
-
 struct ProgramRun {
     TempFolder folder{"mrl-charts-e2e"};
     std::filesystem::path shots = folder.root() / "shots";
@@ -223,7 +218,7 @@ struct ProgramRun {
             }
             return true;
         };
-        if (!waitUntil([&] { return std::filesystem::exists(shots / snapshotName(first)); })) {
+        if (!waitUntil([&] { return std::filesystem::exists(shots / snapshotFileName(first)); })) {
             ADD_FAILURE() << "no chart " << first << ":\n" << tmux->screen();
             return 0;
         }
@@ -231,11 +226,11 @@ struct ProgramRun {
             onChart(n);
             tmux->key("Enter");
             // The next chart, or the menu, replaces this one.
-            if (!waitUntil([&] { return std::filesystem::exists(shots / snapshotName(n + 1)) || menuShown(); })) {
+            if (!waitUntil([&] { return std::filesystem::exists(shots / snapshotFileName(n + 1)) || menuShown(); })) {
                 ADD_FAILURE() << "chart " << n << " stays:\n" << tmux->screen();
                 return n - first + 1;
             }
-            if (!std::filesystem::exists(shots / snapshotName(n + 1))) return n - first + 1;
+            if (!std::filesystem::exists(shots / snapshotFileName(n + 1))) return n - first + 1;
         }
     }
 };
@@ -249,8 +244,8 @@ TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
     ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
 
     auto check = [&](int n) {
-        const Picture shot = readPng(run.shots / snapshotName(n));
-        ASSERT_EQ(shot.width, 640) << snapshotName(n);
+        const Picture shot = readPng(run.shots / snapshotFileName(n));
+        ASSERT_EQ(shot.width, 640) << snapshotFileName(n);
         // 111x34: a pane under tmux's status line in kitty's window of 1000x700 pixels.
         for (const std::pair<int, int>& size :
              {std::pair{80, 25}, std::pair{80, 24}, std::pair{200, 60}, std::pair{111, 34}}) {
@@ -259,7 +254,7 @@ TEST(ChartsInTmux, EveryBarEndsAtTheRowOfItsTopAndEveryTextIsThere) {
             std::vector<std::string> shown;
             const bool ok = tmux.waitFor([&](const std::vector<std::string>& r) { return chartProblems(r, shot, cols).empty(); },
                                          &shown, std::chrono::seconds(10));
-            EXPECT_TRUE(ok) << snapshotName(n) << " at " << cols << "x" << rows << ":\n"
+            EXPECT_TRUE(ok) << snapshotFileName(n) << " at " << cols << "x" << rows << ":\n"
                             << chartProblems(shown, shot, cols) << testing::joinScreen(shown);
         }
         tmux.resize(80, 25);
@@ -308,12 +303,12 @@ TEST(ChartsInTmux, EqualChartsInARowEachGetASnapshot) {
     ASSERT_TRUE(run.everyClassWithoutPrinting("c")) << tmux.screen();
     EXPECT_EQ(run.charts(1, [](int) {}), 3);
     auto bytes = [&](int n) {
-        std::ifstream in(run.shots / snapshotName(n), std::ios::binary);
+        std::ifstream in(run.shots / snapshotFileName(n), std::ios::binary);
         return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     };
     EXPECT_EQ(bytes(1), bytes(2));
     EXPECT_NE(bytes(2), bytes(3));
-    EXPECT_FALSE(std::filesystem::exists(run.shots / snapshotName(4)));
+    EXPECT_FALSE(std::filesystem::exists(run.shots / snapshotFileName(4)));
     tmux.key("Escape");
     EXPECT_EQ(testing::waitForExitCode(run.exitFile), 0);
 }

@@ -16,6 +16,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/required_tool.h"
+#include "platform/termgfx/png_snapshot.h"
 
 namespace mrl {
 namespace {
@@ -33,12 +34,6 @@ std::string demoDirectory() {
     for (char& c : dos)
         if (c == '/') c = '\\';
     return dos;
-}
-
-std::string snapshotName(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "chart-%04d.png", n);
-    return name;
 }
 
 // mrlgraph on the demo data with LPT1 set as given; its standard error and
@@ -80,8 +75,9 @@ struct PrintingRun {
     // Waits for chart n to be on the screen (its snapshot written), or the menu.
     bool chart(int n) {
         return tmux->waitFor([&](const std::vector<std::string>& rows) {
-            return fs::exists(shots / snapshotName(n)) || testing::joinScreen(rows).find("Main Menu") != std::string::npos;
-        }) && fs::exists(shots / snapshotName(n));
+            return fs::exists(shots / snapshotFileName(n)) ||
+                   testing::joinScreen(rows).find("Main Menu") != std::string::npos;
+        }) && fs::exists(shots / snapshotFileName(n));
     }
 };
 
