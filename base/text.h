@@ -39,6 +39,15 @@ std::optional<Utf8Lead> utf8Lead(std::uint8_t b);
 char upperCase(char c);
 std::string upperCase(std::string_view text);
 
+// The parts one after another. Built by appending: GCC 12 at -O3 warns
+// falsely of overlapping copies (-Wrestrict) in "text" + std::string.
+template <typename... Parts>
+std::string concat(const Parts&... parts) {
+    std::string text;
+    (text.append(std::string_view(parts)), ...);
+    return text;
+}
+
 // Removes characters with a code of 32 or below from both ends.
 std::string trim(std::string_view text);
 

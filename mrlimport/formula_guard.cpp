@@ -21,9 +21,7 @@ bool isWholeNumber(std::string_view cell) {
 
 std::string guardFormula(std::string_view cell) {
     if (cell.empty() || !startsAFormula(cell.front()) || isWholeNumber(cell)) return std::string(cell);
-    std::string guarded(1, '\'');  // appended: GCC 12 at -O3 warns falsely of an overlap in "'" + string
-    guarded.append(cell);
-    return guarded;
+    return concat("'", cell);
 }
 
 std::string unguardFormula(std::string_view cell) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/text.h"
 #include "platform/datafolder/commit_journal.h"
 
 namespace mrl::report {
@@ -79,10 +80,7 @@ OutputSet::OutputSet(std::filesystem::path folder, std::function<bool(const std:
     }
     const bool symlinked = exists && std::filesystem::is_symlink(std::filesystem::symlink_status(folder_, ec));
     if (exists && (symlinked || !holdsOnlyASet(folder_, isSetFile))) return;  // temporary names inside
-    // Built by appending: GCC 12 at -O3 warns falsely of an overlap in "." + string.
-    std::string hidden(".");
-    hidden.append(folder_.filename().string()).append(".mrlreport-XXXXXX");
-    std::string templ = (parent / hidden).string();
+    std::string templ = (parent / concat(".", folder_.filename().string(), ".mrlreport-XXXXXX")).string();
     if (::mkdtemp(templ.data()) == nullptr) {
         if (exists) return;  // a folder beside it cannot be made: temporary names inside
         throw OutputError(folder_.string() + ": cannot be made as the output folder: " + reason());

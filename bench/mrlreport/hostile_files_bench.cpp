@@ -19,6 +19,7 @@
 
 #include "bench/mrlreport/mrlreport_process.h"
 #include "formats/data_files.h"
+#include "tests/support/random_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -28,20 +29,7 @@ using namespace mrl;
 
 const char* kKinds[] = {"fifo", "dev-zero", "sparse-1GB", "random-64MiB", "random-12MiB"};
 
-void writeRandomBytes(const fs::path& file, std::size_t size) {
-    // Written a piece at a time: the writer's own memory stays small (a
-    // spawned child's peak resident set starts from its parent's).
-    std::mt19937_64 bits(21);
-    std::ofstream out(file, std::ios::binary);
-    std::string piece(std::size_t{1} << 20, '\0');
-    for (std::size_t done = 0; done < size; done += piece.size()) {
-        for (std::size_t i = 0; i + 8 <= piece.size(); i += 8) {
-            const std::uint64_t word = bits();
-            std::memcpy(piece.data() + i, &word, 8);
-        }
-        out.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - done)));
-    }
-}
+using mrl::testing::writeRandomBytes;
 
 struct Folder {
     testing::TempFolder tmp{"mrl-bench-hostile"};
@@ -68,9 +56,8 @@ struct Folder {
     }
 };
 
-void PeriodReport(benchmark::State& state) {
-    const fs::path& dir = bench::folderOfTheRun<Folder>().dirs[state.range(0)];
-    const std::vector<std::string> args = {"period", "1", "--data", dir.string()};
+// Runs mrlreport with `args` on each kind of file, its peak resident set beside the time.
+void runOnTheFile(benchmark::State& state, const std::vector<std::string>& args) {
     long peakKB = 0;
     for (auto _ : state)
         if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1)
@@ -78,17 +65,16 @@ void PeriodReport(benchmark::State& state) {
     state.SetLabel(kKinds[state.range(0)]);
     state.counters["peak_KB"] = static_cast<double>(peakKB);
 }
+
+void PeriodReport(benchmark::State& state) {
+    const fs::path& dir = bench::folderOfTheRun<Folder>().dirs[state.range(0)];
+    runOnTheFile(state, {"period", "1", "--data", dir.string()});
+}
 BENCHMARK(PeriodReport)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Check(benchmark::State& state) {
     const fs::path& dir = bench::folderOfTheRun<Folder>().dirs[state.range(0)];
-    const std::vector<std::string> args = {"check", dir.string()};
-    long peakKB = 0;
-    for (auto _ : state)
-        if (const int code = bench::runMrlreport(args, &peakKB); code != 0 && code != 1)
-            state.SkipWithError("mrlreport crashed");
-    state.SetLabel(kKinds[state.range(0)]);
-    state.counters["peak_KB"] = static_cast<double>(peakKB);
+    runOnTheFile(state, {"check", dir.string()});
 }
 BENCHMARK(Check)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

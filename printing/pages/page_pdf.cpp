@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "printing/pages/whole_file.h"
 
 namespace mrl {
@@ -30,15 +31,6 @@ std::string number(double value) {
     s.erase(s.find_last_not_of('0') + 1);
     if (s.back() == '.') s.pop_back();
     return s;
-}
-
-// The parts one after another. (Built by appending: GCC 12 at -O3 warns
-// falsely of overlapping copies in chains of "text" + std::string.)
-template <typename... Parts>
-std::string cat(const Parts&... parts) {
-    std::string text;
-    (text.append(std::string_view(parts)), ...);
-    return text;
 }
 
 }  // namespace
@@ -67,7 +59,7 @@ struct PdfPages::Doc {
     }
     void beginObject(int object) {
         offsets.push_back(written);
-        put(cat(std::to_string(object), " 0 obj\n"));
+        put(concat(std::to_string(object), " 0 obj\n"));
     }
 };
 
@@ -104,20 +96,20 @@ std::string PdfPages::add(const PrintedPage& page) {
     const auto [left, top] = pageOrigin(sheet_.paper);
     const double width = page.width * kPointsPerDotAcross, height = page.height * kPointsPerDotDown;
     const int first = kObjectsBeforePages + kObjectsPerPage * pages_ + 1;
-    const std::string content = cat("q ", number(width), " 0 0 ", number(height), " ", number(left), " ",
-                                    number(paperHeight - top - height), " cm /Im1 Do Q\n");
+    const std::string content = concat("q ", number(width), " 0 0 ", number(height), " ", number(left), " ",
+                                       number(paperHeight - top - height), " cm /Im1 Do Q\n");
 
     Doc& d = *doc_;
     d.beginObject(first);
-    d.put(cat("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ", number(paperWidth), " ", number(paperHeight), "]",
-              sheet_.upright ? " /Rotate 90" : "", " /Resources << /XObject << /Im1 ", std::to_string(first + 2),
-              " 0 R >> >> /Contents ", std::to_string(first + 1), " 0 R >>\nendobj\n"));
+    d.put(concat("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ", number(paperWidth), " ", number(paperHeight), "]",
+                 sheet_.upright ? " /Rotate 90" : "", " /Resources << /XObject << /Im1 ", std::to_string(first + 2),
+                 " 0 R >> >> /Contents ", std::to_string(first + 1), " 0 R >>\nendobj\n"));
     d.beginObject(first + 1);
-    d.put(cat("<< /Length ", std::to_string(content.size()), " >>\nstream\n", content, "endstream\nendobj\n"));
+    d.put(concat("<< /Length ", std::to_string(content.size()), " >>\nstream\n", content, "endstream\nendobj\n"));
     d.beginObject(first + 2);
-    d.put(cat("<< /Type /XObject /Subtype /Image /Width ", std::to_string(page.width), " /Height ",
-              std::to_string(page.height), " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]",
-              " /Filter /FlateDecode /Length ", std::to_string(packed.size()), " >>\nstream\n"));
+    d.put(concat("<< /Type /XObject /Subtype /Image /Width ", std::to_string(page.width), " /Height ",
+                 std::to_string(page.height), " /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]",
+                 " /Filter /FlateDecode /Length ", std::to_string(packed.size()), " >>\nstream\n"));
     d.put(packed);
     d.put("\nendstream\nendobj\n");
     if (!d.error.empty()) return d.error;
@@ -137,18 +129,18 @@ std::string PdfPages::save(std::FILE* out) {
     places.push_back(bodyEnd + tail.size());
     tail += "2 0 obj\n<< /Type /Pages /Kids [";
     for (int p = 0; p < pages_; ++p)
-        tail += cat(p ? " " : "", std::to_string(kObjectsBeforePages + kObjectsPerPage * p + 1), " 0 R");
-    tail += cat("] /Count ", std::to_string(pages_), " >>\nendobj\n");
+        tail += concat(p ? " " : "", std::to_string(kObjectsBeforePages + kObjectsPerPage * p + 1), " 0 R");
+    tail += concat("] /Count ", std::to_string(pages_), " >>\nendobj\n");
     for (std::uint64_t offset : d.offsets) places.push_back(header.size() + offset);
     const std::uint64_t xref = bodyEnd + tail.size();
-    tail += cat("xref\n0 ", std::to_string(places.size() + 1), "\n0000000000 65535 f \n");
+    tail += concat("xref\n0 ", std::to_string(places.size() + 1), "\n0000000000 65535 f \n");
     for (std::uint64_t place : places) {
         char entry[24];
         std::snprintf(entry, sizeof entry, "%010llu 00000 n \n", static_cast<unsigned long long>(place));
         tail += entry;
     }
-    tail += cat("trailer\n<< /Size ", std::to_string(places.size() + 1), " /Root 1 0 R >>\nstartxref\n",
-                std::to_string(xref), "\n%%EOF\n");
+    tail += concat("trailer\n<< /Size ", std::to_string(places.size() + 1), " /Root 1 0 R >>\nstartxref\n",
+                   std::to_string(xref), "\n%%EOF\n");
 
     if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return "cannot write the PDF";
     if (std::fflush(d.body) != 0 || std::fseek(d.body, 0, SEEK_SET) != 0) return "cannot make the PDF";

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/text.h"
 #include "import_fixture.h"
 #include "platform/datafolder/commit_journal.h"
 #include "platform/datafolder/folder_lock.h"
@@ -272,9 +273,7 @@ private:
         return false;
     }
     std::filesystem::path image_, mount_;
-    // " MOUNT fuse.fusefat ", built by appending: GCC 12 at -O3 warns falsely
-    // of an overlap in " " + string.
-    std::string mountLine_ = std::string(1, ' ').append(mount_.string()).append(" fuse.fusefat ");
+    std::string mountLine_ = concat(" ", mount_.string(), " fuse.fusefat ");
     bool ready_ = false;
 };
 

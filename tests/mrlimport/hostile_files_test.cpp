@@ -16,25 +16,17 @@
 #include <gtest/gtest.h>
 
 #include "import_fixture.h"
+#include "tests/support/address_sanitizer.h"
+#include "tests/support/random_bytes.h"
 
 namespace mrl {
 namespace {
 
 using testing::TempFolder;
 
-// AddressSanitizer reserves terabytes of address space: under it the
-// limit cannot be set, and the sanitizer's own build is the memory check.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLimitAddressSpace = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLimitAddressSpace = false;
-#else
-constexpr bool kLimitAddressSpace = true;
-#endif
-#else
-constexpr bool kLimitAddressSpace = true;
-#endif
+// Under AddressSanitizer the limit cannot be set; the sanitizer's own build
+// is the memory check there.
+constexpr bool kLimitAddressSpace = !testing::kUnderAddressSanitizer;
 
 constexpr rlim_t kMiB = 1ul << 20;
 
@@ -63,22 +55,7 @@ int runBounded(const std::vector<std::string>& args, const std::filesystem::path
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Bytes of no pattern, the same each run: a period file of them holds a
-// class-start record every few hundred bytes and thousands of students.
-void writeRandomBytes(const std::filesystem::path& file, std::size_t size) {
-    // Written a piece at a time: the writer's own memory stays small (a
-    // spawned child's peak resident set starts from its parent's).
-    std::mt19937_64 bits(21);
-    std::ofstream out(file, std::ios::binary);
-    std::string piece(std::size_t{1} << 20, '\0');
-    for (std::size_t done = 0; done < size; done += piece.size()) {
-        for (std::size_t i = 0; i + 8 <= piece.size(); i += 8) {
-            const std::uint64_t word = bits();
-            std::memcpy(piece.data() + i, &word, 8);
-        }
-        out.write(piece.data(), static_cast<std::streamsize>(std::min(piece.size(), size - done)));
-    }
-}
+using testing::writeRandomBytes;
 
 TEST(HostileFiles, PipesDevicesSparseFilesAndRandomBytesAreRefusedOrReadWithinBounds) {
     TempFolder folder("mrl-hostile");

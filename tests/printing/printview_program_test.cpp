@@ -16,6 +16,7 @@
 #include "printing/pages/page_pdf.h"
 #include "printing/pages/print_pdf.h"
 #include "tests/support/required_tool.h"
+#include "tests/support/address_sanitizer.h"
 
 namespace mrl {
 namespace {
@@ -177,20 +178,9 @@ TEST(PrintViewProgram, UnknownBytesAreReportedOnStandardError) {
     EXPECT_EQ(readFile(err), "mrl_printview: 3 unknown bytes skipped\n");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(PrintViewProgram, ALongStreamNeedsTheMemoryOfOnePage) {
-    if (kSanitized) GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
+    if (testing::kUnderAddressSanitizer)
+        GTEST_SKIP() << "the address sanitizer needs more address space than the limit";
     // 700 forms of 22 inches printed down to their end, 480 x 1584 dots
     // each (750 kB, 530 MB together), in 500 MB of address space: only one
     // form may be held at a time.
